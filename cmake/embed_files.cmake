@@ -1,5 +1,7 @@
-# Writes OUTPUT, a C++ file holding every file of FILES as a byte array with a name table.
-# Run as: cmake -DOUTPUT=... -DFILES="a;b" -P embed_files.cmake
+# Writes OUTPUT, a C++ file holding every .bmp file of DIR as a byte array with a name table.
+# Run as: cmake -DOUTPUT=... -DDIR=... -P embed_files.cmake
+file(GLOB FILES "${DIR}/*.bmp")
+list(SORT FILES)
 set(body "#include \"art/embedded_art.h\"\n\nnamespace art {\nnamespace {\n")
 set(table "")
 set(index 0)
