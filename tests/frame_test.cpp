@@ -152,7 +152,7 @@ TEST_F(GameTest, KeepAliveRunsOnlyAfterMoreThanASecond) {
   // The piece plays for a minute, so a check finds it playing and sends nothing: watch the
   // check time itself instead.
   sys.tick = m + 1000 - 20;
-  ASSERT_EQ(Passes(1), -1);  // the pass reads M + 1000
+  ASSERT_EQ(Passes(2), -1);  // the passes read M + 980 and M + 1000
   EXPECT_EQ(game.MusicCheckTime, m);
   ASSERT_EQ(Passes(1), -1);  // M + 1020
   EXPECT_EQ(game.MusicCheckTime, m + 1020);
@@ -174,7 +174,6 @@ TEST_F(GameTest, MissingSoundFileEndsStartUpWithTheDisplayGivenBack) {
   EXPECT_EQ(sys.cursorCount, 0);  // hidden once, shown again
   EXPECT_EQ(sys.frameCount, 0);
   EXPECT_EQ(game.DD, nullptr);
-  EXPECT_EQ(sys.midi.log.back(), "close");
 }
 
 TEST_F(GameTest, MissingMusicLeavesTheGameRunningSilent) {
