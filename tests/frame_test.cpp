@@ -10,9 +10,8 @@ TEST(TimeTextTest, SecondsApostropheHundredthsEachWithLeadingSpaceOrSign) {
   struct Case {
     std::int32_t t;
     const char* text;
-  } cases[] = {{0, " 0' 0"},        {1009, " 1' 0"},      {61999, " 61' 99"},
-               {83050, " 83' 5"},   {83500, " 83' 50"},   {500000, " 500' 0"},
-               {-1500, "-1'-50"}};
+  } cases[] = {{0, " 0' 0"},       {1009, " 1' 0"},     {61999, " 61' 99"}, {83050, " 83' 5"},
+               {83500, " 83' 50"}, {500000, " 500' 0"}, {-1500, "-1'-50"}};
   for (const Case& c : cases) EXPECT_EQ(Game::TimeText(c.t), c.text) << c.t;
 }
 
@@ -34,15 +33,15 @@ TEST_F(ClipTest, PlainAndMirroredCutsAtEachEdge) {
     std::int16_t clipX, clipY;
     platform::RECT rect;
   } cases[] = {
-      {0, -30, 10, 40, 40, 0, 10, {30, 0, 40, 40}},     // right-hand 10 columns show
-      {-1, -30, 10, 40, 40, 0, 10, {0, 10, 10, 40}},    // mirrored keeps the first 10
+      {0, -30, 10, 40, 40, 0, 10, {30, 0, 40, 40}},   // right-hand 10 columns show
+      {-1, -30, 10, 40, 40, 0, 10, {0, 10, 10, 40}},  // mirrored keeps the first 10
       {0, 620, 10, 40, 40, 620, 10, {0, 0, 20, 40}},
       {-1, 620, 10, 40, 40, 620, 10, {20, 0, 40, 40}},
-      {0, 600, 10, 40, 40, 600, 10, {0, 0, 40, 40}},    // right edge exactly 640
+      {0, 600, 10, 40, 40, 600, 10, {0, 0, 40, 40}},  // right edge exactly 640
       {-1, 320, 400, 75, 100, 320, 400, {0, 0, 75, 80}},
       {-1, 320, 380, 75, 100, 320, 380, {0, 0, 75, 100}},
-      {0, -40, 10, 40, 40, 0, 10, {40, 0, 40, 40}},     // width 0
-      {0, -102, 10, 40, 40, 0, 10, {102, 0, 40, 40}},   // inverted
+      {0, -40, 10, 40, 40, 0, 10, {40, 0, 40, 40}},    // width 0
+      {0, -102, 10, 40, 40, 0, 10, {102, 0, 40, 40}},  // inverted
       {-1, 745, 10, 40, 40, 745, 10, {145, 0, 40, 40}},
       {-1, 320, -20, 75, 100, 320, 0, {0, 20, 75, 100}},
       {0, -10, 400, 40, 100, 0, 400, {10, 0, 40, 80}},  // a corner: both axes
@@ -100,7 +99,7 @@ TEST_F(GameTest, ResetStageGivesEveryStartValue) {
   g.ResetStage();
   EXPECT_EQ(g.Musi.X, 175);
   EXPECT_EQ(g.Musi.Y, 298);
-  EXPECT_EQ(g.Musi.VX, 2);     // steps are kept
+  EXPECT_EQ(g.Musi.VX, 2);  // steps are kept
   EXPECT_EQ(g.Nezumi.VX, -3);
   EXPECT_EQ(g.StageTime[1], 1234);
 }
@@ -145,9 +144,7 @@ TEST_F(GameTest, WaitEndsAtTheTwentiethMillisecond) {
 TEST_F(GameTest, KeepAliveRunsOnlyAfterMoreThanASecond) {
   ASSERT_EQ(Start(), -1);
   const platform::Tick m = game.MusicCheckTime;
-  auto statusQueries = [&] {
-    return std::count(sys.midi.log.begin(), sys.midi.log.end(), "play");
-  };
+  auto statusQueries = [&] { return std::count(sys.midi.log.begin(), sys.midi.log.end(), "play"); };
   const auto playsBefore = statusQueries();
   // The piece plays for a minute, so a check finds it playing and sends nothing: watch the
   // check time itself instead.
@@ -192,6 +189,43 @@ TEST_F(GameTest, LostDisplayTakesTheFramesFailurePath) {
   EXPECT_FALSE(sys.modeSet);
   EXPECT_EQ(sys.cursorCount, 0);
   EXPECT_EQ(sys.midi.log.size(), musicCalls);  // no music command on this path
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the pixels of a colour in a box of the last flipped frame.
+int CountColour(const platform::HeadlessSystem& sys, int x1, int y1, int x2, int y2,
+                std::uint16_t colour) {
+  int n = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) n += sys.FramePixel(x, y) == colour;
+  return n;
+}
+
+TEST_F(GameTest, FirstTitleFrameWithoutARecordFile) {
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(Passes(1), -1);
+  const auto& haikei = *game.SurfHaikei;
+  // The background where nothing is drawn over it, the stage label's place included.
+  for (auto [x, y] : {std::pair{630, 470}, {5, 5}, {400, 460}, {130, 460}})
+    EXPECT_EQ(Pixel(x, y), haikei.Pixel(x, y)) << x << "," << y;
+  // The dog in the pit, keyed: its own pixels where it has them, the background elsewhere.
+  const auto& dog = *game.SurfDog1;
+  int dogPixels = 0;
+  for (int y = 0; y < dog.Height(); ++y)
+    for (int x = 0; x < dog.Width(); ++x) {
+      const auto want = dog.Pixel(x, y) ? dog.Pixel(x, y) : haikei.Pixel(29 + x, 330 + y);
+      EXPECT_EQ(Pixel(29 + x, 330 + y), want);
+      dogPixels += dog.Pixel(x, y) != 0;
+    }
+  EXPECT_GT(dogPixels, 500);
+  const auto white = platform::ToRgb565(0xFFFFFF), pink = platform::ToRgb565(0xFFC0FF);
+  EXPECT_GT(CountColour(sys, 120, 320, 200, 348, white), 30);  // " 0' 0"
+  EXPECT_GT(CountColour(sys, 120, 350, 240, 378, pink), 60);   // " 500' 0"
+  EXPECT_GT(CountColour(sys, 120, 380, 260, 396, pink), 40);   // the caption
+  EXPECT_EQ(CountColour(sys, 120, 350, 240, 378, white), 0);
 }
 
 }  // namespace
