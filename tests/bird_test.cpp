@@ -39,7 +39,7 @@ class BirdTest : public GameTest {
   }
 };
 
-TEST_F(BirdTest, PerchesAt150Until_Stage3) {
+TEST_F(BirdTest, PerchesAt150BeforeStage3) {
   PaintHalves(*game.SurfBird);
   game.Chara.FacingRight = 0;
   sys.randoms = {0.99f};
