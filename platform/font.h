@@ -26,6 +26,7 @@ class FontFace {
   // Width in pixels of the text as Render would draw it.
   int Measure(const std::string& utf8, int points, bool bold);
   const std::string& File() const { return file_; }
+  std::size_t CachedGlyphs() const { return glyphs_.size(); }
 
  private:
   struct Glyph {
