@@ -1,0 +1,28 @@
+// The millisecond tick counter and the random generator.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "platform/types.h"
+
+namespace platform::sdl {
+
+// Milliseconds of the monotonic clock, which counts from boot: like an uptime counter it
+// wraps as a 32-bit signed number, and timers that start at 0 are long past at start-up.
+Tick MonotonicTick();
+std::uint64_t MonotonicNanoseconds();
+
+class Random {
+ public:
+  // Two reseeds within the same millisecond still give different sequences.
+  void Randomize();
+  // Uniform in [0, 1); never 1.
+  float Next();
+
+ private:
+  std::mt19937 engine_{12345u};
+  std::uint32_t reseeds_ = 0;
+};
+
+}  // namespace platform::sdl
