@@ -156,6 +156,17 @@ TEST_F(CharaTest, JumpsLeftEndInThePit) {
   EXPECT_EQ(PlaysOf(screen::SndFall).back().pan, (-95 - 320) * 10);
 }
 
+TEST_F(CharaTest, ATurnInTheAirFollowsTheOtherParabolaFromTheSameStart) {
+  Place(100, 215, 0, true);
+  game.HandleKeyDown(kKeySpace, 0);
+  for (int f = 0; f < 3; ++f) game.MoveChara();
+  EXPECT_EQ(At(), Point(145, 68));
+  game.HandleKeyDown(game::kKeyLeft, 0);
+  game.MoveChara();
+  EXPECT_EQ(At(), Point(130, 202));  // the top now lies 60 left of the start: d = 90
+  EXPECT_EQ(game.Jumping, -1);
+}
+
 TEST_F(CharaTest, WalksAgainstTheWallAndOffTheLedge) {
   struct Case {
     const char* name;
