@@ -29,25 +29,34 @@ BLUE = Scheme((130, 196, 255), (44, 92, 232), (214, 240, 255), (40, 56, 148), (4
 GOLD = Scheme((255, 240, 128), (236, 162, 40), (255, 255, 224), (156, 98, 40), (112, 70, 40), (80, 56, 40))
 
 
-def _word_mask(size, text, stroke, canvas, origin):
-    """The text drawn from origin (left, baseline) on a canvas-sized mask."""
+def _advance(f, text, extra):
+    return sum(f.getlength(ch) + extra for ch in text) - extra
+
+
+def _word_mask(size, text, stroke, canvas, origin, extra):
+    """The text drawn from origin (left, baseline) on a canvas-sized mask,
+    extra pixels between its letters."""
+    f = font(size)
     m = Image.new("L", canvas, 0)
     d = ImageDraw.Draw(m)
-    d.text(origin, text, font=font(size), fill=255, anchor="ls", stroke_width=stroke, stroke_fill=255)
+    x, y = origin
+    for ch in text:
+        d.text((x, y), ch, font=f, fill=255, anchor="ls", stroke_width=stroke, stroke_fill=255)
+        x += f.getlength(ch) + extra
     return threshold(m, 128)
 
 
-def _layout(words, size, stroke, gap):
+def _layout(words, size, stroke, gap, extra):
     """Masks of the words on one baseline, cropped together."""
     f = font(size)
     space = f.getlength(" ") * gap
-    total = sum(f.getlength(t) for t, _ in words) + space * (len(words) - 1) + 2 * stroke
+    total = sum(_advance(f, t, extra) for t, _ in words) + space * (len(words) - 1) + 2 * stroke
     canvas = (int(total + 4 * size), int(3 * size))
     x = 2 * size
     masks = []
     for t, sch in words:
-        masks.append((_word_mask(size, t, stroke, canvas, (x, 2 * size)), sch))
-        x += f.getlength(t) + space
+        masks.append((_word_mask(size, t, stroke, canvas, (x, 2 * size), extra), sch))
+        x += _advance(f, t, extra) + space
     bb = union(*[m for m, _ in masks]).getbbox()
     return [(m.crop(bb), sch) for m, sch in masks]
 
@@ -101,13 +110,15 @@ def _shade(c, t):
     return tuple(int(v * t) for v in c)
 
 
-def lettering(w, h, words, depth=4, stroke=2, gap=0.8, margin=1):
+def lettering(w, h, words, depth=4, stroke=2, gap=0.8, margin=1, extra=None):
     """Words [(text, scheme)] on one line, as large as fits in w x h."""
     room_w = w - 2 * margin - depth - 2
     room_h = h - 2 * margin - depth - 2
+    if extra is None:
+        extra = stroke + 1
     size = h
     while size > 6:
-        masks = _layout(words, size, stroke, gap)
+        masks = _layout(words, size, stroke, gap, extra)
         mw, mh = masks[0][0].size
         if mw <= room_w and mh <= room_h:
             break
