@@ -106,14 +106,15 @@ std::int32_t DirectDrawSurface7::BltFx(const RECT& dest, DirectDrawSurface7& src
 
 void DirectDrawSurface7::DrawBox(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                  std::int32_t y2) {
+  // As the desktop draws a rectangle: the right and bottom edges are left out.
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const std::uint16_t outline = ToRgb565(foreColor_), fill = ToRgb565(fillColor_);
-  const std::int32_t left = std::max(x1, 0), right = std::min(x2, width_ - 1);
-  const std::int32_t top = std::max(y1, 0), bottom = std::min(y2, height_ - 1);
-  for (std::int32_t y = top; y <= bottom; ++y)
-    for (std::int32_t x = left; x <= right; ++x) {
-      const bool edge = x == x1 || x == x2 || y == y1 || y == y2;
+  const std::int32_t left = std::max(x1, 0), right = std::min(x2, width_);
+  const std::int32_t top = std::max(y1, 0), bottom = std::min(y2, height_);
+  for (std::int32_t y = top; y < bottom; ++y)
+    for (std::int32_t x = left; x < right; ++x) {
+      const bool edge = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1;
       pixels_[std::size_t(y) * width_ + x] = edge ? outline : fill;
     }
 }

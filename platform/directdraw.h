@@ -85,7 +85,7 @@ class DirectDrawSurface7 {
   void SetFont(const StdFont& font) { font_ = font; }
   void SetForeColor(std::int32_t bgr) { foreColor_ = static_cast<std::uint32_t>(bgr); }
   void SetFillColor(std::int32_t bgr) { fillColor_ = static_cast<std::uint32_t>(bgr); }
-  // A box from (x1, y1) to (x2, y2), both corners included, outlined and filled.
+  // A box from (x1, y1) up to but not including (x2, y2), outlined and filled.
   void DrawBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
   void DrawText(std::int32_t x, std::int32_t y, const std::string& text, bool b);
 

@@ -93,14 +93,19 @@ TEST_F(SurfaceTest, StretchScalesWidthAndHeightApart) {
   EXPECT_NE(back->Blt({0, -5, 640, 285}, *sprite, whole, DDBLT_WAIT), DD_OK);
 }
 
-TEST_F(SurfaceTest, WaterBoxCoversBothCornersAndClips) {
+TEST_F(SurfaceTest, BoxLeavesOutItsRightAndBottomEdgesAndClips) {
   back->SetForeColor(0xFFFF80);
   back->SetFillColor(0xFFFF80);
-  back->DrawBox(0, 470, 98, 480);
-  EXPECT_EQ(back->Pixel(0, 470), ToRgb565(0xFFFF80));
-  EXPECT_EQ(back->Pixel(98, 479), ToRgb565(0xFFFF80));
-  EXPECT_EQ(back->Pixel(99, 479), 0);
-  EXPECT_EQ(back->Pixel(50, 469), 0);
+  back->DrawBox(57, 100, 69, 120);  // the bucket facing right: 12 pixels wide
+  EXPECT_EQ(back->Pixel(57, 100), ToRgb565(0xFFFF80));
+  EXPECT_EQ(back->Pixel(68, 119), ToRgb565(0xFFFF80));
+  EXPECT_EQ(back->Pixel(69, 110), 0);
+  EXPECT_EQ(back->Pixel(60, 120), 0);
+  back->DrawBox(0, 470, 98, 480);  // the pit reaches the bottom row
+  EXPECT_EQ(back->Pixel(97, 479), ToRgb565(0xFFFF80));
+  EXPECT_EQ(back->Pixel(98, 479), 0);
+  back->DrawBox(600, 470, 700, 500);  // off the surface: cut, not refused
+  EXPECT_EQ(back->Pixel(639, 479), ToRgb565(0xFFFF80));
 }
 
 TEST(FontTest, JapaneseTextRendersGlyphsAtNinetySixDpi) {
