@@ -1,13 +1,14 @@
 // Prints how long the headless system takes to compose a frame: the title, and the busiest
 // frame of stage 3 (bird, dropping, blast, both animals, spilled water, every text).
 // Run: build/frame_bench [frames]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/game.h"
 #include "platform/headless/headless_system.h"
@@ -45,7 +46,8 @@ double MicrosPerFrame(game::Game& g, platform::HeadlessSystem& sys, int frames, 
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
-  const fs::path folder = fs::temp_directory_path() / ("driprescue-bench-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("driprescue-bench-" + std::to_string(getpid()));
   fs::create_directories(folder / "data");
   for (const auto& e : fs::directory_iterator(fs::path(DR_SOURCE_DIR) / "data"))
     if (e.path().extension() == ".wav" || e.path().extension() == ".mid")
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     const double title = MicrosPerFrame(g, sys, frames, [] {});
 
     g.Stage = 3;
+    g.Cleared = 0;  // the finished title left it set
     g.ResetStage();
     g.Paused = -1;     // holds everything still, and draws the pause banner
     g.QuitAsked = -1;  // draws the quit question

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-DirectDrawSurface7::DirectDrawSurface7(DirectDraw7& owner, int width, int height,
-                                       std::int32_t caps)
+DirectDrawSurface7::DirectDrawSurface7(DirectDraw7& owner, int width, int height, std::int32_t caps)
     : owner_(owner),
       width_(width),
       height_(height),
@@ -46,13 +45,13 @@ void DirectDrawSurface7::SetColorKey(std::int32_t flags, const DDCOLORKEY& key) 
 }
 
 bool DirectDrawSurface7::SourceRectValid(const RECT& r) const {
-  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
-         r.right <= width_ && r.bottom <= height_;
+  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= width_ &&
+         r.bottom <= height_;
 }
 
 bool DirectDrawSurface7::DestRectOnSurface(const RECT& r) const {
-  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 &&
-         r.right <= width_ && r.bottom <= height_;
+  return r.left < r.right && r.top < r.bottom && r.left >= 0 && r.top >= 0 && r.right <= width_ &&
+         r.bottom <= height_;
 }
 
 std::int32_t DirectDrawSurface7::BltFast(std::int32_t x, std::int32_t y, DirectDrawSurface7& src,
@@ -80,13 +79,15 @@ std::int32_t DirectDrawSurface7::Scaled(const RECT& d, DirectDrawSurface7& src, 
   keyed = keyed && src.hasKey_;
   const std::int64_t sw = s.right - s.left, sh = s.bottom - s.top;
   const std::int64_t dw = d.right - d.left, dh = d.bottom - d.top;
+  // Which source column each destination column shows.
+  columns_.resize(std::size_t(dw));
+  for (std::int64_t col = 0; col < dw; ++col)
+    columns_[col] = static_cast<std::int32_t>(s.left + (mirror ? dw - 1 - col : col) * sw / dw);
   for (std::int64_t row = 0; row < dh; ++row) {
-    const std::int64_t sy = s.top + row * sh / dh;
-    const std::uint16_t* from = &src.pixels_[std::size_t(sy) * src.width_];
+    const std::uint16_t* from = &src.pixels_[std::size_t(s.top + row * sh / dh) * src.width_];
     std::uint16_t* to = &pixels_[std::size_t(d.top + row) * width_ + d.left];
     for (std::int64_t col = 0; col < dw; ++col) {
-      const std::int64_t j = mirror ? dw - 1 - col : col;
-      const std::uint16_t p = from[s.left + j * sw / dw];
+      const std::uint16_t p = from[columns_[col]];
       if (!keyed || p != src.key_) to[col] = p;
     }
   }
@@ -122,26 +123,34 @@ void DirectDrawSurface7::DrawBox(std::int32_t x1, std::int32_t y1, std::int32_t 
 void DirectDrawSurface7::DrawText(std::int32_t x, std::int32_t y, const std::string& text,
                                   bool /*b*/) {
   if (!font_.face) throw Failure("no font set on the surface");
-  const std::uint32_t c = foreColor_;
-  const int fr = c & 0xFF, fg = (c >> 8) & 0xFF, fb = (c >> 16) & 0xFF;
-  font_.face->Render(text, font_.Size, font_.Bold, x, y, [&](int px, int py, std::uint8_t a) {
-    if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
-    std::uint16_t& p = pixels_[std::size_t(py) * width_ + px];
-    if (a == 255) {
-      p = ToRgb565(c);
-      return;
-    }
-    // Blend in 8 bits per channel, then back to 5-6-5.
-    const int br = ((p >> 11) & 31) * 255 / 31, bg = ((p >> 5) & 63) * 255 / 63,
-              bb = (p & 31) * 255 / 31;
-    const int r = (fr * a + br * (255 - a)) / 255, g = (fg * a + bg * (255 - a)) / 255,
-              b = (fb * a + bb * (255 - a)) / 255;
-    p = ToRgb565(static_cast<std::uint32_t>(r | (g << 8) | (b << 16)));
-  });
+  const std::uint16_t solid = ToRgb565(foreColor_);
+  const int fr = solid >> 11, fg = (solid >> 5) & 63, fb = solid & 31;
+  font_.face->RenderGlyphs(
+      text, font_.Size, font_.Bold, x, y, [&](const FontFace::GlyphImage& g, int left, int top) {
+        for (int r = std::max(0, -top); r < g.rows && top + r < height_; ++r) {
+          const std::uint8_t* cover = g.coverage + std::size_t(r) * g.width;
+          std::uint16_t* row = &pixels_[std::size_t(top + r) * width_];
+          for (int c = std::max(0, -left); c < g.width && left + c < width_; ++c) {
+            const int a = cover[c];
+            if (a == 0) continue;
+            std::uint16_t& p = row[left + c];
+            if (a == 255) {
+              p = solid;
+              continue;
+            }
+            // Blend in the surface's own 5-6-5 channels.
+            const int br = p >> 11, bg = (p >> 5) & 63, bb = p & 31;
+            p = static_cast<std::uint16_t>((((fr * a + br * (255 - a)) / 255) << 11) |
+                                           (((fg * a + bg * (255 - a)) / 255) << 5) |
+                                           ((fb * a + bb * (255 - a)) / 255));
+          }
+        }
+      });
 }
 
 void DirectDrawSurface7::Flip(DirectDrawSurface7* back, std::int32_t /*flags*/) {
-  if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || !back) throw Failure("flip on a surface that is not primary");
+  if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || !back)
+    throw Failure("flip on a surface that is not primary");
   owner_.Sys().Present(back->Pixels(), back->Width(), back->Height());
 }
 
@@ -169,7 +178,8 @@ std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSurface(DDSURFACEDESC2& d
     auto primary = std::make_shared<DirectDrawSurface7>(*this, 640, 480, caps);
     if ((caps & DDSCAPS_FLIP) && desc.lBackBufferCount >= 1) {
       // Only the back buffer is ever drawn on; the primary stands for the screen.
-      primary->attached_ = std::make_shared<DirectDrawSurface7>(*this, 640, 480, DDSCAPS_BACKBUFFER);
+      primary->attached_ =
+          std::make_shared<DirectDrawSurface7>(*this, 640, 480, DDSCAPS_BACKBUFFER);
     }
     return primary;
   }

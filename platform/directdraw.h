@@ -111,6 +111,7 @@ class DirectDrawSurface7 {
   std::shared_ptr<DirectDrawSurface7> attached_;
   DeviceContext dc_;
   bool dcOut_ = false;
+  std::vector<std::int32_t> columns_;  // reused by the scaled copies
 };
 
 class DirectDraw7 {

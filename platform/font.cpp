@@ -20,7 +20,8 @@ struct FontFile {
 FontFile FindJapaneseSans() {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) throw Failure("fontconfig could not be initialised");
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja:weight=bold"));
+  FcPattern* pattern =
+      FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja:weight=bold"));
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -99,7 +100,8 @@ const FontFace::SizeInfo& FontFace::GetSize(int points) {
 }
 
 const FontFace::Glyph& FontFace::GetGlyph(char32_t code, int points, bool bold) {
-  const std::uint64_t key = (std::uint64_t{code} << 16) | (std::uint64_t(points & 0x7FFF) << 1) | bold;
+  const std::uint64_t key =
+      (std::uint64_t{code} << 16) | (std::uint64_t(points & 0x7FFF) << 1) | bold;
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   SelectSize(points);
@@ -123,19 +125,26 @@ const FontFace::Glyph& FontFace::GetGlyph(char32_t code, int points, bool bold) 
   return glyphs_.emplace(key, std::move(g)).first->second;
 }
 
-void FontFace::Render(const std::string& utf8, int points, bool bold, int x, int y,
-                      const std::function<void(int, int, std::uint8_t)>& plot) {
+void FontFace::RenderGlyphs(const std::string& utf8, int points, bool bold, int x, int y,
+                            const std::function<void(const GlyphImage&, int, int)>& blit) {
   const int baseline = y + GetSize(points).ascender;
   int pen = x;
   for (char32_t code : DecodeUtf8(utf8)) {
     const Glyph& g = GetGlyph(code, points, bold);
-    for (int r = 0; r < g.rows; ++r)
-      for (int c = 0; c < g.width; ++c) {
-        const std::uint8_t a = g.coverage[std::size_t(r) * g.width + c];
-        if (a) plot(pen + g.left + c, baseline - g.top + r, a);
-      }
+    if (g.width > 0 && g.rows > 0)
+      blit(GlyphImage{g.width, g.rows, g.coverage.data()}, pen + g.left, baseline - g.top);
     pen += g.advance;
   }
+}
+
+void FontFace::Render(const std::string& utf8, int points, bool bold, int x, int y,
+                      const std::function<void(int, int, std::uint8_t)>& plot) {
+  RenderGlyphs(utf8, points, bold, x, y, [&](const GlyphImage& g, int left, int top) {
+    for (int r = 0; r < g.rows; ++r)
+      for (int c = 0; c < g.width; ++c)
+        if (const std::uint8_t a = g.coverage[std::size_t(r) * g.width + c])
+          plot(left + c, top + r, a);
+  });
 }
 
 int FontFace::Measure(const std::string& utf8, int points, bool bold) {

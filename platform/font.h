@@ -23,6 +23,13 @@ class FontFace {
   // first character's cell at (x, y). Coverage is 1..255.
   void Render(const std::string& utf8, int points, bool bold, int x, int y,
               const std::function<void(int, int, std::uint8_t)>& plot);
+  // The same, a glyph at a time: coverage rows of `width` bytes, top-left at (left, top).
+  struct GlyphImage {
+    int width = 0, rows = 0;
+    const std::uint8_t* coverage = nullptr;
+  };
+  void RenderGlyphs(const std::string& utf8, int points, bool bold, int x, int y,
+                    const std::function<void(const GlyphImage&, int, int)>& blit);
   // Width in pixels of the text as Render would draw it.
   int Measure(const std::string& utf8, int points, bool bold);
   const std::string& File() const { return file_; }
