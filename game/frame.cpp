@@ -9,7 +9,11 @@ using screen::Whole;
 namespace {
 
 // A number as the time texts show it: a leading space, or a minus sign.
-std::string Str(std::int32_t n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string Str(std::int32_t n) {
+  if (n < 0) return std::to_string(n);
+  std::string text(1, ' ');
+  return text += std::to_string(n);
+}
 
 }  // namespace
 
