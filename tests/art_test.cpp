@@ -1,6 +1,6 @@
 // The 18 embedded pictures: sizes, depths, black keyed backgrounds, no
 // near-black figure pixels, and the landmarks the game's fixed coordinates
-// rely on (specification Part 2.103).  The art is drawn by tools/make_art.py.
+// rely on.  The art is drawn by tools/make_art.py.
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@ Both come from one drawing, so that the float picture, laid opaque over
 the background at (550, 33), matches it pixel for pixel outside the parts
 that change: the float, the valve lever and the full tank's water.
 
-Landmarks (screen pixels, from the specification, Part 2.103):
+Landmarks the game's fixed coordinates rely on (screen pixels):
   ground top edge     y 312, x 119..639
   pit                 x 0..118 from y 312 down: light grey inside x 0..97,
                       grey right wall x 98..118

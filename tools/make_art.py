@@ -13,8 +13,8 @@ Writes
   tools/out/contact_sheet.png  all 18 pictures on a grey ground (not committed)
   tools/out/mockup_*.png       scenes composed the way the game draws them
 
-Sizes, depths, facings, black backgrounds and landmarks: specification
-Part 2.103.  Style: shared/notes/art-and-sound-brief.md.
+Sizes, depths, facings and black backgrounds are fixed by the game's code;
+the landmarks are where the game's coordinates expect them.
 """
 
 import os
