@@ -19,6 +19,12 @@ struct SdlLibrary {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours only set a flag
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Failure(std::string("no display: ") + SDL_GetError());
+    // With no display SDL falls back to drawing off the screen; a player would see nothing.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+      SDL_Quit();
+      throw Failure("no display");
+    }
   }
   ~SdlLibrary() { SDL_Quit(); }
 };
