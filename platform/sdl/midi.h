@@ -13,8 +13,9 @@ namespace platform::sdl {
 
 class Midi : public MidiPlayer {
  public:
-  // The music level, of SDL_mixer's 0 to 128: loud enough, with headroom for full chords.
-  static constexpr int kVolume = 48;
+  // The music level, of SDL_mixer's 0 to 128: the piece peaks near -11 dB at this level, so
+  // an effect at its loudest played over it still does not clip.
+  static constexpr int kVolume = 80;
 
   Midi() = default;
   Midi(const Midi&) = delete;

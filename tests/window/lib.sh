@@ -120,3 +120,21 @@ wait_exit() {
 
 # stderr_lines: the program's stderr without the figures of DRIPRESCUE_STATS.
 stderr_lines() { grep -v '^driprescue stats:' "$WT_TMP/stderr" || true; }
+
+# write_record <folder> <stage> <time 1> <time 2> <time 3> <best>: the 20-byte record file,
+# five little-endian 32-bit integers.
+write_record() {
+  local dir=$1 bytes="" v
+  shift
+  for v in "$@"; do
+    bytes+=$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) \
+      $((v >> 16 & 255)) $((v >> 24 & 255)))
+  done
+  printf "$bytes" >"$dir/data/record.dat"
+}
+
+# wait_title: waits for the window and for the title artwork to have shrunk into place.
+wait_title() {
+  wait_window
+  sleep 3
+}
