@@ -10,6 +10,12 @@ std::uint64_t MonotonicNanoseconds() {
   return std::uint64_t(ts.tv_sec) * 1000000000u + std::uint64_t(ts.tv_nsec);
 }
 
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 Tick MonotonicTick() {
   return static_cast<Tick>(static_cast<std::uint32_t>(MonotonicNanoseconds() / 1000000u));
 }

@@ -12,6 +12,8 @@ namespace platform::sdl {
 // wraps as a 32-bit signed number, and timers that start at 0 are long past at start-up.
 Tick MonotonicTick();
 std::uint64_t MonotonicNanoseconds();
+// Processor time of the calling thread.
+double ThreadCpuMs();
 
 class Random {
  public:

@@ -28,9 +28,12 @@ Display::Display() {
   }
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_DEFAULT);
 
-  window_ =
-      SDL_CreateWindow("Form1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                       SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+  // The window covers the whole screen from the start: without a window manager to honour
+  // the full-screen request, that is what keeps the picture whole.
+  SDL_Rect screen{0, 0, kWidth, kHeight};
+  SDL_GetDisplayBounds(0, &screen);
+  window_ = SDL_CreateWindow("Form1", screen.x, screen.y, screen.w, screen.h,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
   if (!window_) Fail("no window");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) Fail("no renderer");

@@ -64,8 +64,10 @@ class SdlSystem final : public System {
   }
   void RestoreDisplayMode() override { display_.GiveBack(); }
   void Present(const std::uint16_t* pixels, int width, int height) override {
+    if (!stats_.On()) return display_.Present(pixels, width, height);
+    const double before = sdl::ThreadCpuMs();
     display_.Present(pixels, width, height);
-    stats_.FramePresented();
+    stats_.FramePresented(sdl::ThreadCpuMs() - before);
   }
 
   void OpenSoundDevice() override { sound_.Open(); }

@@ -40,8 +40,9 @@ void Stats::Renderer(const char* name) const {
   if (on_) std::fprintf(stderr, "driprescue stats: renderer %s\n", name);
 }
 
-void Stats::FramePresented() {
+void Stats::FramePresented(double presentCpuMs) {
   if (!on_) return;
+  presentCpuMs_ += presentCpuMs;
   const double at = SinceProcessStart();
   if (frames_++ == 0) {
     firstMs_ = at;
@@ -55,6 +56,8 @@ void Stats::Report() const {
   const double span = lastMs_ - firstMs_;
   std::fprintf(stderr, "driprescue stats: %ld frames in %.0f ms, %.2f frames a second\n", frames_,
                span, (frames_ - 1) * 1000.0 / span);
+  std::fprintf(stderr, "driprescue stats: showing a frame took %.3f ms of processor time\n",
+               presentCpuMs_ / frames_);
 }
 
 }  // namespace platform::sdl

@@ -7,13 +7,16 @@ class Stats {
  public:
   Stats();
   void Renderer(const char* name) const;
-  void FramePresented();
+  // `presentCpuMs`: the processor time the showing of the frame took.
+  void FramePresented(double presentCpuMs);
+  bool On() const { return on_; }
   void Report() const;  // at the end: frames and their rate
 
  private:
   bool on_ = false;
   long frames_ = 0;
   double firstMs_ = 0, lastMs_ = 0;  // since the process started
+  double presentCpuMs_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -25,13 +25,14 @@ fail() {
   exit 1
 }
 
-# start_xvfb [options]: a fresh X server on a display number it picks itself; key repeat off
-# unless the options say otherwise (pass +r to keep it).
+# start_xvfb [+r] [screen]: a fresh X server on a display number it picks itself, its screen
+# 640x480x16 unless given; key repeat off unless +r asks for it.
 start_xvfb() {
   local repeat=-r
   [[ ${1:-} == +r ]] && { repeat=""; shift; }
+  local screen=${1:-640x480x16}
   exec {fd}>"$WT_TMP/display"
-  Xvfb -displayfd "$fd" -screen 0 640x480x16 $repeat -nolisten tcp "$@" >"$WT_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 "$screen" $repeat -nolisten tcp >"$WT_TMP/xvfb.log" 2>&1 &
   WT_XVFB_PID=$!
   exec {fd}>&-
   for _ in $(seq 100); do
