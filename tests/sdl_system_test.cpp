@@ -1,5 +1,9 @@
-// The real platform's sound: effects and music through SDL_mixer, captured with SDL's disk
-// audio driver as raw 44.1 kHz stereo 16-bit samples; the pan volumes and the MIDI length.
+// The real platform: the key codes, the random numbers, and the sound: effects and music
+// through SDL_mixer, captured with SDL's disk audio driver as raw 44.1 kHz stereo 16-bit
+// samples, the pan volumes and the MIDI length.
+#include "platform/sdl/sdl_system.h"
+
+#include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,14 +15,41 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/clock.h"
+#include "platform/sdl/keys.h"
 #include "platform/sdl/midi_length.h"
-#include "platform/sdl/sdl_system.h"
 #include "platform/sdl/sound.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(Keys, TheGamesKeysGetTheirWindowsCodes) {
+  struct Case {
+    SDL_Keycode key;
+    int code;
+  } cases[] = {{SDLK_ESCAPE, 27}, {SDLK_LCTRL, 17}, {SDLK_RCTRL, 17},  {SDLK_RIGHT, 39},
+               {SDLK_LEFT, 37},   {SDLK_SPACE, 32}, {SDLK_LSHIFT, 16}, {SDLK_RSHIFT, 16},
+               {SDLK_y, 89},      {SDLK_n, 78},     {SDLK_z, 90},      {SDLK_F1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(sdl::VirtualKey(c.key), c.code) << SDL_GetKeyName(c.key);
+}
+
+TEST(Random, UniformBelowOneAndFreshAtEveryReseed) {
+  sdl::Random random;
+  random.Randomize();
+  const float first = random.Next();
+  random.Randomize();  // within the same millisecond
+  EXPECT_NE(random.Next(), first);
+  double sum = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const float r = random.Next();
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+    sum += r;
+  }
+  EXPECT_NEAR(sum / 200000, 0.5, 0.01);
+}
 
 TEST(PanVolumes, FarSideDropsByThePanInHundredthsOfADecibel) {
   struct Case {
@@ -136,19 +167,19 @@ TEST_F(DiskAudio, PanTurnsTheFarSideDown) {
 }
 
 TEST_F(DiskAudio, AnEffectStillPlayingGoesOnAndAFinishedOneStartsAgain) {
-  WriteTone(dir / "tone.wav", 400);
+  WriteTone(dir / "tone.wav", 1000);
   const int tone = sys->LoadSound((dir / "tone.wav").string());
   sys->PlaySound(tone);
   PlayOn(150);
   sys->PlaySound(tone);  // still playing: not restarted
-  PlayOn(900);
+  PlayOn(1500);
   sys->PlaySound(tone);  // over: from its beginning
-  PlayOn(700);
+  PlayOn(1300);
   const auto s = Captured();
   std::size_t loud = 0;
   for (std::size_t i = 0; i < s.size(); i += 2) loud += std::abs(s[i]) > 6000;
-  // Twice 400 ms; a restart at 150 ms would have added that much.
-  EXPECT_NEAR(loud / 44.1, 800, 40);
+  // Twice a second; a restart at 150 ms would have added that much.
+  EXPECT_NEAR(loud / 44.1, 2000, 60);
 }
 
 TEST_F(DiskAudio, DifferentEffectsSoundTogether) {
