@@ -220,13 +220,20 @@ TEST_F(DiskAudio, MusicPlaysStopsWhereItIsAndGoesOn) {
   midi.Play();
   EXPECT_TRUE(midi.IsPlaying());
   PlayOn(300);
+  // Switched off and on again: a stop, then back to the beginning and play.
+  midi.Stop();
   midi.Rewind();
   EXPECT_FALSE(midi.IsPlaying());
+  midi.Play();
+  EXPECT_TRUE(midi.IsPlaying());
+  PlayOn(1200);
   midi.Close();
   const auto s = Captured();
-  ASSERT_GT(s.size(), 44100u * 2 * 2);
+  ASSERT_GT(s.size(), 44100u * 2 * 3);
   const std::vector<std::int16_t> first(s.begin(), s.begin() + 44100 * 2);
   EXPECT_GT(Energy(first, 0) + Energy(first, 1), 1e9) << "the music is silent";
+  const std::vector<std::int16_t> last(s.end() - 44100 * 2 * 7 / 10, s.end() - 44100 * 2 / 5);
+  EXPECT_GT(Energy(last, 0) + Energy(last, 1), 1e8) << "silent after the rewind";
   // Somewhere after the stop comes a stretch of a quarter second of silence.
   std::size_t quiet = 0, longest = 0;
   for (std::size_t i = 0; i < s.size(); i += 2) {

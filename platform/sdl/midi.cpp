@@ -67,8 +67,7 @@ void Midi::Play() {
   if (state_ == State::kPaused) {
     Mix_ResumeMusic();
   } else if (state_ == State::kAtStart) {
-    if (Mix_PlayMusic(music_, 1) != 0) return;
-    Mix_ResumeMusic();  // a pause before the last rewind would hold the new start
+    if (Mix_PlayMusic(music_, 1) != 0) return;  // also ends a pause from before the rewind
   } else {
     return;  // playing already, or at the end of the piece
   }
