@@ -67,7 +67,7 @@ start_game() {
 wait_window() {
   WIN=$(timeout 30 xdotool search --sync --onlyvisible --class driprescue 2>/dev/null | head -n1)
   [[ -n $WIN ]] || fail "no window shown"
-  xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+  timeout 10 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 }
 
 # key <keysym>...: presses and releases each key.
