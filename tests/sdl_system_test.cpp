@@ -3,11 +3,12 @@
 // samples, the pan volumes and the MIDI length.
 #include "platform/sdl/sdl_system.h"
 
-#include <SDL_keyboard.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -111,6 +112,89 @@ void WriteTone(const fs::path& path, int ms) {
   f << "data";
   u32(bytes);
   for (std::uint32_t i = 0; i < samples; ++i) u16((i / 50) % 2 ? 12000 : std::uint16_t(-12000));
+}
+
+// The window with SDL's dummy video driver, its events pushed by the test.
+class SdlWindow : public ::testing::Test, public WindowEvents {
+ protected:
+  SdlWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sys = CreateSdlSystem();
+    sys->SetWindowEvents(this);
+    sys->ShowWindow();
+  }
+  void KeyDown(std::int16_t code, std::int16_t shift) override {
+    log += "down " + std::to_string(code) + "," + std::to_string(shift) + " ";
+  }
+  void KeyUp(std::int16_t code, std::int16_t) override {
+    log += "up " + std::to_string(code) + " ";
+  }
+  void CloseRequested() override { log += "close "; }
+  static void Push(Uint32 type, SDL_Keycode key = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  }
+
+  std::unique_ptr<System> sys;
+  std::string log;
+  const std::vector<std::uint16_t> frame = std::vector<std::uint16_t>(640 * 480, 0x1234);
+};
+
+TEST_F(SdlWindow, KeysRepeatsAndCloseReachTheWindowInOrder) {
+  Push(SDL_KEYDOWN, SDLK_LSHIFT);
+  Push(SDL_KEYDOWN, SDLK_LEFT);
+  Push(SDL_KEYDOWN, SDLK_LEFT, 1);  // a repeat is a new press
+  Push(SDL_KEYUP, SDLK_LEFT);
+  Push(SDL_KEYDOWN, SDLK_F1);  // no code: not handed on
+  Push(SDL_QUIT);
+  EXPECT_EQ(log, "");
+  sys->DoEvents();
+  EXPECT_EQ(log, "down 16,0 down 37,0 down 37,0 up 37 close ");
+}
+
+TEST_F(SdlWindow, TermAndInterruptSignalsAskToClose) {
+  std::raise(SIGTERM);
+  sys->WaitForMessage(1000);  // returns at once: the close is pending
+  sys->DoEvents();
+  EXPECT_EQ(log, "close ");
+  std::raise(SIGINT);
+  sys->DoEvents();
+  sys->DoEvents();
+  EXPECT_EQ(log, "close close ");
+}
+
+TEST_F(SdlWindow, FramesShowOnlyWhileTheScreenIsTakenAndNotAfterTheDeviceIsLost) {
+  EXPECT_THROW(sys->Present(frame.data(), 640, 480), Failure);
+  EXPECT_THROW(sys->SetDisplayMode(800, 600, 16), Failure);
+  sys->SetExclusive(true);
+  sys->SetDisplayMode(640, 480, 16);
+  sys->Present(frame.data(), 640, 480);
+  Push(SDL_RENDER_DEVICE_RESET);
+  sys->DoEvents();
+  EXPECT_THROW(sys->Present(frame.data(), 640, 480), Failure);
+  sys->RestoreDisplayMode();
+  sys->SetExclusive(false);
+}
+
+TEST_F(SdlWindow, TheCursorShowsWhileItsCountIsNotNegative) {
+  EXPECT_EQ(sys->ShowCursor(false), -1);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_EQ(sys->ShowCursor(true), 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(SdlWindow, TicksCountFromBootAndTheFolderIsTheProgramsOwn) {
+  // Like an uptime count, not from the program's start: timers that start at 0 are long past.
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const auto ms =
+      static_cast<std::uint32_t>(std::uint64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+  EXPECT_LE(TickDiff(sys->GetTickCount(), static_cast<Tick>(ms)), 1000);
+  EXPECT_GE(TickDiff(sys->GetTickCount(), static_cast<Tick>(ms)), 0);
+  EXPECT_EQ(sys->ProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path().string());
 }
 
 class DiskAudio : public ::testing::Test {
