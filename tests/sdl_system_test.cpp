@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_system.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -218,6 +219,11 @@ class DiskAudio : public ::testing::Test {
       sys->WaitForMessage(10);
     }
   }
+  // Lets the device play until no effect sounds any more, and a little longer.
+  void PlayOut() {
+    for (int i = 0; i < 1000 && Mix_Playing(-1) > 0; ++i) PlayOn(10);
+    PlayOn(100);
+  }
   // Closes the device and reads what it played: left and right samples in turn.
   std::vector<std::int16_t> Captured() {
     sys.reset();
@@ -241,7 +247,7 @@ TEST_F(DiskAudio, PanTurnsTheFarSideDown) {
   const int effect = sys->LoadSound(DR_SOURCE_DIR "/data/Explod01.wav");
   sys->SetSoundPan(effect, -3000);
   sys->PlaySound(effect);
-  PlayOn(1200);
+  PlayOut();
   const auto s = Captured();
   const double left = Energy(s, 0), right = Energy(s, 1);
   ASSERT_GT(left, 0);
@@ -256,9 +262,9 @@ TEST_F(DiskAudio, AnEffectStillPlayingGoesOnAndAFinishedOneStartsAgain) {
   sys->PlaySound(tone);
   PlayOn(150);
   sys->PlaySound(tone);  // still playing: not restarted
-  PlayOn(1500);
+  PlayOut();
   sys->PlaySound(tone);  // over: from its beginning
-  PlayOn(1300);
+  PlayOut();
   const auto s = Captured();
   std::size_t loud = 0;
   for (std::size_t i = 0; i < s.size(); i += 2) loud += std::abs(s[i]) > 6000;
@@ -274,7 +280,7 @@ TEST_F(DiskAudio, DifferentEffectsSoundTogether) {
   sys->SetSoundPan(right, 10000);
   sys->PlaySound(left);
   sys->PlaySound(right);
-  PlayOn(600);
+  PlayOut();
   const auto s = Captured();
   std::size_t both = 0;
   for (std::size_t i = 0; i + 1 < s.size(); i += 2)
