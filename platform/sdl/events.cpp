@@ -23,7 +23,8 @@ Events::Events() {
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a blocked wait returns at once and sees the flag.
+  // No SA_RESTART: a wait blocked in this thread returns at once; any other wait ends within
+  // the frame, and the next pump sees the flag.
   sigaction(SIGINT, &action, &previousInt);
   sigaction(SIGTERM, &action, &previousTerm);
   SDL_StopTextInput();  // keys only; no input method
