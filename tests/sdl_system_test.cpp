@@ -187,14 +187,12 @@ TEST_F(SdlWindow, TheCursorShowsWhileItsCountIsNotNegative) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-TEST_F(SdlWindow, TicksCountFromBootAndTheFolderIsTheProgramsOwn) {
-  // Like an uptime count, not from the program's start: timers that start at 0 are long past.
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const auto ms =
-      static_cast<std::uint32_t>(std::uint64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-  EXPECT_LE(TickDiff(sys->GetTickCount(), static_cast<Tick>(ms)), 1000);
-  EXPECT_GE(TickDiff(sys->GetTickCount(), static_cast<Tick>(ms)), 0);
+TEST_F(SdlWindow, TicksStartAnHourInAndTheFolderIsTheProgramsOwn) {
+  // Timers that start at 0 must be long past at start-up, whatever the machine's uptime;
+  // the count is far from its signed wrap.
+  const Tick now = sys->GetTickCount();
+  EXPECT_TRUE(platform::MoreThan(now, 0, 3600 * 1000 - 1));
+  EXPECT_LT(now, 3600 * 1000 + 10 * 60 * 1000);
   EXPECT_EQ(sys->ProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path().string());
 }
 

@@ -17,7 +17,10 @@ double ThreadCpuMs() {
 }
 
 Tick MonotonicTick() {
-  return static_cast<Tick>(static_cast<std::uint32_t>(MonotonicNanoseconds() / 1000000u));
+  static const std::uint64_t start = MonotonicNanoseconds();
+  constexpr std::uint64_t kHour = 3600u * 1000u;
+  return static_cast<Tick>(
+      static_cast<std::uint32_t>((MonotonicNanoseconds() - start) / 1000000u + kHour));
 }
 
 void Random::Randomize() {

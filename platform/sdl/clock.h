@@ -8,8 +8,9 @@
 
 namespace platform::sdl {
 
-// Milliseconds of the monotonic clock, which counts from boot: like an uptime counter it
-// wraps as a 32-bit signed number, and timers that start at 0 are long past at start-up.
+// Milliseconds since the program started, plus an hour: timers that start at 0 are long
+// past at start-up whatever the machine's uptime, and the count wraps as a 32-bit signed
+// number only after weeks of play.
 Tick MonotonicTick();
 std::uint64_t MonotonicNanoseconds();
 // Processor time of the calling thread.
