@@ -3,7 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "platform/types.h"
 
@@ -17,11 +18,15 @@ struct FontFile {
   int index = 0;
 };
 
+// The game's texts were laid out for a proportional Japanese face: with full-width kana
+// the longer lines run off the screen. Proportional faces first, then whatever the desktop
+// gives for Japanese.
+constexpr char kPattern[] = "IPAPGothic,VL PGothic,sans-serif:lang=ja:weight=bold";
+
 FontFile FindJapaneseSans() {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) throw Failure("fontconfig could not be initialised");
-  FcPattern* pattern =
-      FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja:weight=bold"));
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kPattern));
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -74,7 +79,7 @@ std::shared_ptr<FontFace> FontFace::LoadDefaultJapanese() {
   font->file_ = file.path;
   if (FT_Get_Char_Index(face, 0x30B9) == 0)  // katakana SU
     throw Failure("no Japanese font installed (fontconfig gave " + file.path +
-                  ", which has no kana); install fonts-ipaexfont-gothic");
+                  ", which has no kana); install fonts-ipafont-gothic");
   return font;
 }
 
@@ -95,7 +100,12 @@ const FontFace::SizeInfo& FontFace::GetSize(int points) {
   SelectSize(points);
   auto* face = static_cast<FT_Face>(face_);
   SizeInfo info;
-  info.ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  // The cell's top is the face's own ascent for the desktop, which covers every glyph.
+  FT_Pos ascent = face->size->metrics.ascender;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->usWinAscent)
+    ascent = FT_MulFix(os2->usWinAscent, face->size->metrics.y_scale);
+  info.ascender = static_cast<int>((ascent + 63) >> 6);
   return sizes_.emplace(points, info).first->second;
 }
 
@@ -108,7 +118,12 @@ const FontFace::Glyph& FontFace::GetGlyph(char32_t code, int points, bool bold) 
   auto* face = static_cast<FT_Face>(face_);
   Glyph g;
   if (FT_Load_Char(face, code, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
-    if (bold) FT_GlyphSlot_Embolden(face->glyph);
+    FT_Pos widen = 0;
+    if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+      // Synthetic bold as the desktop makes it: wider strokes, the same height.
+      widen = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+      FT_Outline_EmboldenXY(&face->glyph->outline, widen, 0);
+    }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       const FT_Bitmap& bm = face->glyph->bitmap;
       g.left = face->glyph->bitmap_left;
@@ -120,7 +135,7 @@ const FontFace::Glyph& FontFace::GetGlyph(char32_t code, int points, bool bold) 
         for (int c = 0; c < g.width; ++c)
           g.coverage[std::size_t(r) * g.width + c] = bm.buffer[r * bm.pitch + c];
     }
-    g.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    g.advance = static_cast<int>((face->glyph->advance.x + widen + 32) >> 6);
   }
   return glyphs_.emplace(key, std::move(g)).first->second;
 }

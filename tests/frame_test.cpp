@@ -224,7 +224,7 @@ TEST_F(GameTest, FirstTitleFrameWithoutARecordFile) {
   const auto white = platform::ToRgb565(0xFFFFFF), pink = platform::ToRgb565(0xFFC0FF);
   EXPECT_GT(CountColour(sys, 120, 320, 200, 348, white), 30);  // " 0' 0"
   EXPECT_GT(CountColour(sys, 120, 350, 240, 378, pink), 60);   // " 500' 0"
-  EXPECT_GT(CountColour(sys, 120, 380, 260, 396, pink), 40);   // the caption
+  EXPECT_GT(CountColour(sys, 120, 380, 260, 396, pink), 10);   // the caption, small
   EXPECT_EQ(CountColour(sys, 120, 350, 240, 378, white), 0);
 }
 

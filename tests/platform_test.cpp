@@ -48,8 +48,9 @@ TEST_F(SurfaceTest, FastCopyNeedsTheWholeDestinationOnTheSurface) {
 TEST_F(SurfaceTest, EmptyOrInvertedSourceDrawsNothing) {
   for (const RECT& r : {RECT{0, 0, 0, 40}, RECT{30, 0, 10, 40}, RECT{0, 20, 40, 20}}) {
     EXPECT_NE(back->BltFast(10, 10, *sprite, r, DDBLTFAST_WAIT), DD_OK);
-    EXPECT_NE(back->BltFx({10, 10, 30, 30}, *sprite, r, DDBLT_DDFX, DDBLTFX{DDBLTFX_MIRRORLEFTRIGHT}),
-              DD_OK);
+    EXPECT_NE(
+        back->BltFx({10, 10, 30, 30}, *sprite, r, DDBLT_DDFX, DDBLTFX{DDBLTFX_MIRRORLEFTRIGHT}),
+        DD_OK);
   }
   EXPECT_EQ(back->Pixel(10, 10), 0);
 }
@@ -110,8 +111,10 @@ TEST_F(SurfaceTest, BoxLeavesOutItsRightAndBottomEdgesAndClips) {
 
 TEST(FontTest, JapaneseTextRendersGlyphsAtNinetySixDpi) {
   auto face = FontFace::LoadDefaultJapanese();
-  // 18 points at 96 dpi is 24 pixels: a full-width kana advances about that far.
-  EXPECT_NEAR(face->Measure("ス", 18, false), 24, 1);
+  // 18 points at 96 dpi is 24 pixels: a kanji advances that far.
+  EXPECT_NEAR(face->Measure("一", 18, false), 24, 1);
+  // The continue question fits between x 190 and the screen's edge.
+  EXPECT_LE(190 + face->Measure("前回の続きからゲームを始めますか？", 20, true), 640);
   int count = 0, top = 1000;
   face->Render("一時停止中", 32, true, 0, 0, [&](int, int y, std::uint8_t) {
     ++count;
