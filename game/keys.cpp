@@ -10,6 +10,14 @@ bool CanContinue(std::int32_t recStage) {
   return recStage == 2 || recStage == 3;
 }
 
+// The scene flags cleared in their order, then the stage set up afresh.
+void Restart(Game& g) {
+  g.CharaLost = kFalse;
+  g.DogDrowned = kFalse;
+  g.Cleared = kFalse;
+  g.ResetStage();
+}
+
 }  // namespace
 
 // The first row whose key and condition hold acts; every repeat of a held key is a new press.
@@ -55,19 +63,13 @@ void Game::HandleKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
       Stage = 1;
       StageTime[1] = StageTime[2] = StageTime[3] = 0;
     }
-    CharaLost = kFalse;
-    DogDrowned = kFalse;
-    Cleared = kFalse;
-    ResetStage();
+    Restart(*this);
   } else if (keyCode == kKeyY) {
     if (Stage == 0 && CanContinue(RecStage())) {
       Stage = static_cast<std::int16_t>(RecStage());
       StageTime[1] = RecTime1();
       StageTime[2] = RecTime2();
-      CharaLost = kFalse;
-      DogDrowned = kFalse;
-      Cleared = kFalse;
-      ResetStage();
+      Restart(*this);
     } else if (QuitAsked == kTrue) {
       SaveRecord();
       QuitSequence();
@@ -75,10 +77,7 @@ void Game::HandleKeyDown(std::int16_t keyCode, std::int16_t /*shift*/) {
   } else if (keyCode == kKeyN) {
     if (Stage == 0 && CanContinue(RecStage())) {
       Stage = 1;  // the record stays, so the next start offers the same continue
-      CharaLost = kFalse;
-      DogDrowned = kFalse;
-      Cleared = kFalse;
-      ResetStage();
+      Restart(*this);
     } else if (QuitAsked == kTrue) {
       QuitSequence();
     }
