@@ -17,7 +17,9 @@ std::string Str(std::int32_t n) {
 
 }  // namespace
 
-std::string Game::TimeText(std::int32_t t) { return Str(t / 1000) + "'" + Str(t % 1000 / 10); }
+std::string Game::TimeText(std::int32_t t) {
+  return Str(t / 1000) + "'" + Str(t % 1000 / 10);
+}
 
 void Game::DrawFrame() {
   if (Ready == kFalse) return;

@@ -28,8 +28,15 @@ struct Actor {
 
 // Windows virtual-key codes of the nine keys.
 enum Key : std::int16_t {
-  kKeyShift = 16, kKeyCtrl = 17, kKeyEsc = 27, kKeySpace = 32, kKeyLeft = 37, kKeyRight = 39,
-  kKeyN = 78, kKeyY = 89, kKeyZ = 90,
+  kKeyShift = 16,
+  kKeyCtrl = 17,
+  kKeyEsc = 27,
+  kKeySpace = 32,
+  kKeyLeft = 37,
+  kKeyRight = 39,
+  kKeyN = 78,
+  kKeyY = 89,
+  kKeyZ = 90,
 };
 
 // Ends the program at once; caught only by main.
@@ -45,8 +52,8 @@ class Game : public screen::KeyHandlers {
 
   // The whole run: start-up, then the main loop. Ends only by ProgramEnd.
   [[noreturn]] void RunGame();
-  void StartUp();        // start-up, up to the main loop
-  void MainLoopPass();   // one pass of the main loop
+  void StartUp();       // start-up, up to the main loop
+  void MainLoopPass();  // one pass of the main loop
 
   // --- game state and stage reset
   void ResetStage();
@@ -83,8 +90,8 @@ class Game : public screen::KeyHandlers {
   // --- record file
   std::string RecordPath() const { return AppPath + "data/record.dat"; }
   void ReadRecordAtStart();
-  void SaveRecord();        // Y in the quit question
-  void CompletionWrite();   // the frame in which the last tank fills
+  void SaveRecord();       // Y in the quit question
+  void CompletionWrite();  // the frame in which the last tank fills
   std::int32_t& RecStage() { return Record[0]; }
   std::int32_t& RecTime1() { return Record[1]; }
   std::int32_t& RecTime2() { return Record[2]; }
@@ -93,7 +100,9 @@ class Game : public screen::KeyHandlers {
 
   // --- helpers for the platform
   Tick Now() { return sys.GetTickCount(); }
-  void Play(screen::SoundIndex index, std::int32_t pan) { screen::PlayEffect(SoundBuf, index, pan); }
+  void Play(screen::SoundIndex index, std::int32_t pan) {
+    screen::PlayEffect(SoundBuf, index, pan);
+  }
   void Music(const std::string& command) { winmm.mciSendStringA(command, nullptr, 0, 0); }
   static std::string FixAppPath(std::string folder);
 
@@ -147,9 +156,8 @@ class Game : public screen::KeyHandlers {
   std::shared_ptr<platform::DirectDraw7> DD;
   screen::Surface Primary, BackBuffer;
   platform::DDSURFACEDESC2 PrimaryDesc, BackDesc;
-  screen::Surface SurfHaikei, SurfChara, SurfGO, SurfDog1, SurfDog2, SurfBird, SurfFlote,
-      SurfClear, SurfNezumi, SurfBakuhatu, SurfKobore, SurfMusi, SurfFun, SurfTitle, SurfRogo,
-      SurfGC, SurfNR;
+  screen::Surface SurfHaikei, SurfChara, SurfGO, SurfDog1, SurfDog2, SurfBird, SurfFlote, SurfClear,
+      SurfNezumi, SurfBakuhatu, SurfKobore, SurfMusi, SurfFun, SurfTitle, SurfRogo, SurfGC, SurfNR;
   std::array<screen::Surface, 3> SurfSuiteki;
   platform::DDSURFACEDESC2 DescHaikei, DescChara, DescGO, DescDog1, DescDog2, DescBird, DescFlote,
       DescClear, DescNezumi, DescBakuhatu, DescKobore, DescMusi, DescFun, DescTitle, DescRogo,

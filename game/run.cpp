@@ -36,9 +36,10 @@ void Game::MakeSprites() {
 
   // Black is transparent on all but the background, the float and the credit banner.
   const DDCOLORKEY black{0, 0};
-  for (screen::Surface* s : {&SurfChara, &SurfSuiteki[0], &SurfSuiteki[1], &SurfSuiteki[2], &SurfGO,
-                     &SurfDog1, &SurfDog2, &SurfBird, &SurfClear, &SurfNezumi, &SurfBakuhatu,
-                     &SurfKobore, &SurfMusi, &SurfFun, &SurfTitle, &SurfGC, &SurfNR})
+  for (screen::Surface* s :
+       {&SurfChara, &SurfSuiteki[0], &SurfSuiteki[1], &SurfSuiteki[2], &SurfGO, &SurfDog1,
+        &SurfDog2, &SurfBird, &SurfClear, &SurfNezumi, &SurfBakuhatu, &SurfKobore, &SurfMusi,
+        &SurfFun, &SurfTitle, &SurfGC, &SurfNR})
     (*s)->SetColorKey(DDCKEY_SRCBLT, black);
 }
 
@@ -147,6 +148,8 @@ void Game::QuitSequence() {
   throw ProgramEnd{0};
 }
 
-void Game::HandleClose() { QuitSequence(); }
+void Game::HandleClose() {
+  QuitSequence();
+}
 
 }  // namespace game

@@ -28,8 +28,8 @@ class MidiPlayer {
   virtual ~MidiPlayer() = default;
   virtual bool Open(const std::string& path) = 0;  // false: missing or unplayable file
   virtual void Close() = 0;
-  virtual void Play() = 0;  // from the current position
-  virtual void Stop() = 0;  // keeps the position
+  virtual void Play() = 0;    // from the current position
+  virtual void Stop() = 0;    // keeps the position
   virtual void Rewind() = 0;  // stops and goes back to the beginning
   virtual bool IsPlaying() = 0;
 };
@@ -59,7 +59,7 @@ class System {
   virtual void Present(const std::uint16_t* pixels, int width, int height) = 0;
 
   // Sound effects: one buffer per loaded file, each with its own channel.
-  virtual void OpenSoundDevice() = 0;  // throws Failure when there is none
+  virtual void OpenSoundDevice() = 0;                  // throws Failure when there is none
   virtual int LoadSound(const std::string& path) = 0;  // throws Failure
   virtual void SetSoundPan(int buffer, std::int32_t pan) = 0;
   virtual void PlaySound(int buffer) = 0;  // a buffer still playing goes on

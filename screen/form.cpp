@@ -22,13 +22,24 @@ Form1::Form1(platform::System& sys, KeyHandlers& handlers) : sys_(sys), handlers
 
 void Form1::Show() {
   if (!loaded_) {
-    const std::pair<PictureBox*, const char*> pictures[] = {
-        {&PicHaikei, "PicHaikei"}, {&PicChara, "PicChara"},     {&PicSuiteki, "PicSuiteki"},
-        {&PicGO, "PicGO"},         {&PicDog1, "PicDog1"},       {&PicDog2, "PicDog2"},
-        {&PicBird, "PicBird"},     {&PicFlote, "PicFlote"},     {&PicClear, "PicClear"},
-        {&PicNezumi, "PicNezumi"}, {&PicBakuhatu, "PicBakuhatu"}, {&PicKobore, "PicKobore"},
-        {&PicMusi, "PicMusi"},     {&PicFun, "PicFun"},         {&PicTitle, "PicTitle"},
-        {&PicRogo, "PicRogo"},     {&PicGC, "PicGC"},           {&PicNR, "PicNR"}};
+    const std::pair<PictureBox*, const char*> pictures[] = {{&PicHaikei, "PicHaikei"},
+                                                            {&PicChara, "PicChara"},
+                                                            {&PicSuiteki, "PicSuiteki"},
+                                                            {&PicGO, "PicGO"},
+                                                            {&PicDog1, "PicDog1"},
+                                                            {&PicDog2, "PicDog2"},
+                                                            {&PicBird, "PicBird"},
+                                                            {&PicFlote, "PicFlote"},
+                                                            {&PicClear, "PicClear"},
+                                                            {&PicNezumi, "PicNezumi"},
+                                                            {&PicBakuhatu, "PicBakuhatu"},
+                                                            {&PicKobore, "PicKobore"},
+                                                            {&PicMusi, "PicMusi"},
+                                                            {&PicFun, "PicFun"},
+                                                            {&PicTitle, "PicTitle"},
+                                                            {&PicRogo, "PicRogo"},
+                                                            {&PicGC, "PicGC"},
+                                                            {&PicNR, "PicNR"}};
     for (auto& [box, name] : pictures) LoadPicture(*box, name);
     Font.face = platform::FontFace::LoadDefaultJapanese();
     loaded_ = true;

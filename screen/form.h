@@ -37,9 +37,8 @@ class Form1 : public platform::WindowEvents {
   void Show();
   platform::HWND hWnd() { return sys_.WindowHandle(); }
 
-  PictureBox PicHaikei, PicChara, PicSuiteki, PicGO, PicDog1, PicDog2, PicBird, PicFlote,
-      PicClear, PicNezumi, PicBakuhatu, PicKobore, PicMusi, PicFun, PicTitle, PicRogo, PicGC,
-      PicNR;
+  PictureBox PicHaikei, PicChara, PicSuiteki, PicGO, PicDog1, PicDog2, PicBird, PicFlote, PicClear,
+      PicNezumi, PicBakuhatu, PicKobore, PicMusi, PicFun, PicTitle, PicRogo, PicGC, PicNR;
   platform::StdFont Font;
 
   void KeyDown(std::int16_t keyCode, std::int16_t shift) override {

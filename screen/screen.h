@@ -23,11 +23,13 @@ void EndScreen(Form1& form, platform::DirectDraw7* dd, platform::System& sys);
 void MakeSurface(platform::DirectDraw7& dd, PictureBox& picture, DDSURFACEDESC2& desc,
                  Surface& surface);
 
-inline RECT Whole(const DDSURFACEDESC2& desc) { return RECT{0, 0, desc.lWidth, desc.lHeight}; }
+inline RECT Whole(const DDSURFACEDESC2& desc) {
+  return RECT{0, 0, desc.lWidth, desc.lHeight};
+}
 
 // The drawing kinds. Copies ignore their results: one that does not fit draws nothing.
-void KeyedCopy(platform::DirectDrawSurface7& back, int x, int y, platform::DirectDrawSurface7& sprite,
-               const RECT& source);
+void KeyedCopy(platform::DirectDrawSurface7& back, int x, int y,
+               platform::DirectDrawSurface7& sprite, const RECT& source);
 void OpaqueCopy(platform::DirectDrawSurface7& back, int x, int y,
                 platform::DirectDrawSurface7& sprite, const RECT& source);
 void StretchedKeyedCopy(platform::DirectDrawSurface7& back, const RECT& dest,

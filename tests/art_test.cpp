@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,15 +75,27 @@ std::string Where(const Pic& p, int x, int y) {
 bool IsGrey(Rgb c) {
   return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 30;
 }
-bool IsLightGrey(Rgb c) { return IsGrey(c) && std::min({c.r, c.g, c.b}) >= 165; }
+bool IsLightGrey(Rgb c) {
+  return IsGrey(c) && std::min({c.r, c.g, c.b}) >= 165;
+}
 bool IsMidGrey(Rgb c) {  // the pit's wall, the tank's frame, the pipe, the valve box
   return IsGrey(c) && std::max({c.r, c.g, c.b}) <= 165 && std::min({c.r, c.g, c.b}) >= 50;
 }
-bool IsBrown(Rgb c) { return c.r > c.g && c.g > c.b && c.r - c.b >= 40 && c.r >= 70; }
-bool IsSky(Rgb c) { return c.b > c.r + 20 || c.g > c.r + 20; }  // blue sky or green horizon
-bool IsYellow(Rgb c) { return c.r >= 200 && c.g >= 160 && c.b <= 120; }
-bool IsDarkRed(Rgb c) { return c.r >= 80 && c.r <= 200 && c.r > c.g + 50 && c.r > c.b + 50; }
-bool IsMagenta(Rgb c) { return c.r >= 150 && c.b >= 120 && c.g + 60 <= std::min(c.r, c.b); }
+bool IsBrown(Rgb c) {
+  return c.r > c.g && c.g > c.b && c.r - c.b >= 40 && c.r >= 70;
+}
+bool IsSky(Rgb c) {
+  return c.b > c.r + 20 || c.g > c.r + 20;
+}  // blue sky or green horizon
+bool IsYellow(Rgb c) {
+  return c.r >= 200 && c.g >= 160 && c.b <= 120;
+}
+bool IsDarkRed(Rgb c) {
+  return c.r >= 80 && c.r <= 200 && c.r > c.g + 50 && c.r > c.b + 50;
+}
+bool IsMagenta(Rgb c) {
+  return c.r >= 150 && c.b >= 120 && c.g + 60 <= std::min(c.r, c.b);
+}
 
 TEST(ArtTest, EveryPictureIsEmbeddedAndDecodes) {
   for (const Spec& s : kPictures) {
@@ -217,8 +229,10 @@ TEST(ArtTest, BackgroundTank) {
   ASSERT_TRUE(p.ok());
   // the frame: side posts, top rail, base
   for (int y = 143; y <= 302; ++y) {
-    for (int x = 553; x <= 564; ++x) EXPECT_TRUE(IsMidGrey(p.at(x, y)) || IsLightGrey(p.at(x, y))) << Where(p, x, y);
-    for (int x = 631; x <= 639; ++x) EXPECT_TRUE(IsMidGrey(p.at(x, y)) || IsLightGrey(p.at(x, y))) << Where(p, x, y);
+    for (int x = 553; x <= 564; ++x)
+      EXPECT_TRUE(IsMidGrey(p.at(x, y)) || IsLightGrey(p.at(x, y))) << Where(p, x, y);
+    for (int x = 631; x <= 639; ++x)
+      EXPECT_TRUE(IsMidGrey(p.at(x, y)) || IsLightGrey(p.at(x, y))) << Where(p, x, y);
   }
   for (int y = 144; y <= 277; ++y)
     EXPECT_FALSE(IsLightGrey(p.at(564, y)) && IsLightGrey(p.at(563, y))) << Where(p, 564, y);

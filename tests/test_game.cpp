@@ -1,13 +1,16 @@
 #include "tests/test_game.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() { return DR_SOURCE_DIR; }
+fs::path SourceDir() {
+  return DR_SOURCE_DIR;
+}
 
 TestFolder::TestFolder() {
   static std::atomic<int> counter{0};
@@ -17,7 +20,8 @@ TestFolder::TestFolder() {
   fs::create_directories(path_ / "data");
   for (const auto& entry : fs::directory_iterator(SourceDir() / "data")) {
     const auto ext = entry.path().extension();
-    if (ext == ".wav" || ext == ".mid") fs::copy_file(entry.path(), path_ / "data" / entry.path().filename());
+    if (ext == ".wav" || ext == ".mid")
+      fs::copy_file(entry.path(), path_ / "data" / entry.path().filename());
   }
 }
 
@@ -27,7 +31,9 @@ TestFolder::~TestFolder() {
   fs::remove_all(path_, ec);
 }
 
-GameTest::GameTest() { sys.programFolder = folder.path().string(); }
+GameTest::GameTest() {
+  sys.programFolder = folder.path().string();
+}
 
 int GameTest::Start() {
   try {

@@ -2,10 +2,10 @@
 // data files, for frame-by-frame tests on the virtual clock.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "game/game.h"
 #include "platform/headless/headless_system.h"

@@ -47,7 +47,9 @@ void HeadlessMidi::Rewind() {
   position_ = 0;
 }
 
-bool HeadlessMidi::IsPlaying() { return playing_ && Position() < lengthMs; }
+bool HeadlessMidi::IsPlaying() {
+  return playing_ && Position() < lengthMs;
+}
 
 HeadlessSystem::HeadlessSystem() : midi([this] { return tick; }) {
   onWait = [this](std::int32_t ms) { Advance(ms); };
