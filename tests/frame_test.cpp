@@ -144,8 +144,8 @@ TEST_F(GameTest, WaitEndsAtTheTwentiethMillisecond) {
 TEST_F(GameTest, KeepAliveRunsOnlyAfterMoreThanASecond) {
   ASSERT_EQ(Start(), -1);
   const platform::Tick m = game.MusicCheckTime;
-  auto statusQueries = [&] { return std::count(sys.midi.log.begin(), sys.midi.log.end(), "play"); };
-  const auto playsBefore = statusQueries();
+  auto restarts = [&] { return std::count(sys.midi.log.begin(), sys.midi.log.end(), "play"); };
+  const auto playsBefore = restarts();
   // The piece plays for a minute, so a check finds it playing and sends nothing: watch the
   // check time itself instead.
   sys.tick = m + 1000 - 20;
@@ -153,7 +153,7 @@ TEST_F(GameTest, KeepAliveRunsOnlyAfterMoreThanASecond) {
   EXPECT_EQ(game.MusicCheckTime, m);
   ASSERT_EQ(Passes(1), -1);  // M + 1020
   EXPECT_EQ(game.MusicCheckTime, m + 1020);
-  EXPECT_EQ(statusQueries(), playsBefore);
+  EXPECT_EQ(restarts(), playsBefore);
 }
 
 TEST_F(GameTest, KeyPressedDuringStartUpWaitsForTheFirstPump) {
