@@ -4,7 +4,7 @@
 # Xvfb, with its start-up time and resident memory. Needs the packages of ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDR_TESTS=ON >/dev/null
 cmake --build build-release -j"$(nproc)" --target driprescue frame_bench >/dev/null
 echo "== composing frames on the headless system (release build)"
 ./build-release/frame_bench
