@@ -104,16 +104,13 @@ int HeadlessSystem::LoadSound(const std::string& path) {
   soundFiles.push_back(path);
   pans.push_back(0);
   durations_.push_back(info.DurationMs());
-  startedAt_.push_back(0);
+  startedAt_.emplace_back();
   return static_cast<int>(soundFiles.size()) - 1;
 }
 
 void HeadlessSystem::PlaySound(int buffer) {
-  const bool playing = !plays.empty() && [&] {
-    for (auto it = plays.rbegin(); it != plays.rend(); ++it)
-      if (it->buffer == buffer) return true;
-    return false;
-  }() && TickDiff(tick, startedAt_.at(buffer)) < durations_.at(buffer);
+  const std::optional<Tick>& started = startedAt_.at(buffer);
+  const bool playing = started && TickDiff(tick, *started) < durations_.at(buffer);
   if (!playing) startedAt_.at(buffer) = tick;
   plays.push_back({tick, buffer, pans.at(buffer), !playing});
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ class HeadlessSystem : public System {
   WindowEvents* events_ = nullptr;
   std::deque<Event> queue_;
   std::vector<std::int32_t> durations_;
-  std::vector<Tick> startedAt_;
+  std::vector<std::optional<Tick>> startedAt_;  // empty until first played
 };
 
 }  // namespace platform
