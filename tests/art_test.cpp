@@ -17,13 +17,13 @@
 
 namespace {
 
-struct Spec {
+struct PictureFacts {
   const char* name;
   int width, height, bitsPerPixel;
   bool keyed;  // black is its transparent colour
 };
 
-constexpr Spec kPictures[] = {
+constexpr PictureFacts kPictures[] = {
     {"PicHaikei", 640, 480, 24, false}, {"PicChara", 75, 100, 24, true},
     {"PicSuiteki", 30, 30, 24, true},   {"PicGO", 420, 80, 24, true},
     {"PicDog1", 50, 70, 24, true},      {"PicDog2", 70, 50, 24, true},
@@ -98,7 +98,7 @@ bool IsMagenta(Rgb c) {
 }
 
 TEST(ArtTest, EveryPictureIsEmbeddedAndDecodes) {
-  for (const Spec& s : kPictures) {
+  for (const PictureFacts& s : kPictures) {
     ASSERT_NE(art::FindEmbedded(s.name), nullptr) << s.name;
     EXPECT_TRUE(Pic(s.name).ok()) << s.name;
   }
@@ -106,7 +106,7 @@ TEST(ArtTest, EveryPictureIsEmbeddedAndDecodes) {
 }
 
 TEST(ArtTest, SizesAndDepths) {
-  for (const Spec& s : kPictures) {
+  for (const PictureFacts& s : kPictures) {
     const Pic p(s.name);
     ASSERT_TRUE(p.ok()) << s.name;
     EXPECT_EQ(p.width(), s.width) << s.name;
@@ -117,7 +117,7 @@ TEST(ArtTest, SizesAndDepths) {
 }
 
 TEST(ArtTest, FilesAreUncompressedBottomUpBitmapsWithAnInfoHeader) {
-  for (const Spec& s : kPictures) {
+  for (const PictureFacts& s : kPictures) {
     const art::EmbeddedFile* f = art::FindEmbedded(s.name);
     ASSERT_NE(f, nullptr) << s.name;
     ASSERT_GE(f->size, 54u) << s.name;
@@ -147,7 +147,7 @@ TEST(ArtTest, FilesAreUncompressedBottomUpBitmapsWithAnInfoHeader) {
 // that it would become 0 in RGB565 (and so transparent).  The artwork keeps a
 // margin: every channel of a figure pixel is at least 40.
 TEST(ArtTest, KeyedPicturesHaveABlackBorderAndNoNearBlackPixels) {
-  for (const Spec& s : kPictures) {
+  for (const PictureFacts& s : kPictures) {
     if (!s.keyed) continue;
     const Pic p(s.name);
     ASSERT_TRUE(p.ok()) << s.name;

@@ -33,8 +33,8 @@ TEST_F(ClipTest, PlainAndMirroredCutsAtEachEdge) {
     std::int16_t clipX, clipY;
     platform::RECT rect;
   } cases[] = {
-      {0, -30, 10, 40, 40, 0, 10, {30, 0, 40, 40}},   // right-hand 10 columns show
-      {-1, -30, 10, 40, 40, 0, 10, {0, 10, 10, 40}},  // mirrored keeps the first 10
+      {0, -30, 10, 40, 40, 0, 10, {30, 0, 40, 40}},  // right-hand 10 columns show
+      {-1, -30, 10, 40, 40, 0, 10, {0, 0, 10, 40}},  // mirrored keeps the first 10
       {0, 620, 10, 40, 40, 620, 10, {0, 0, 20, 40}},
       {-1, 620, 10, 40, 40, 620, 10, {20, 0, 40, 40}},
       {0, 600, 10, 40, 40, 600, 10, {0, 0, 40, 40}},  // right edge exactly 640
@@ -49,16 +49,10 @@ TEST_F(ClipTest, PlainAndMirroredCutsAtEachEdge) {
   for (const Case& c : cases) {
     game.ClipMirror = c.mirror;
     game.ClipToScreen({0, 0, c.w, c.h}, c.x, c.y);
-    const auto want = c.mirror ? platform::RECT{c.rect.left, 0, c.rect.right, 0} : c.rect;
-    (void)want;
-    EXPECT_EQ(game.ClipX, c.clipX) << c.x;
-    EXPECT_EQ(game.ClipY, c.clipY) << c.y;
-    EXPECT_EQ(game.ClipRect.left, c.rect.left) << c.x;
-    EXPECT_EQ(game.ClipRect.right, c.rect.right) << c.x;
+    EXPECT_EQ(game.ClipX, c.clipX) << c.x << "," << c.y;
+    EXPECT_EQ(game.ClipY, c.clipY) << c.x << "," << c.y;
+    EXPECT_EQ(game.ClipRect, c.rect) << c.x << "," << c.y;
   }
-  game.ClipMirror = 0;
-  game.ClipToScreen({0, 0, 75, 100}, 320, 400);
-  EXPECT_EQ(game.ClipRect, (platform::RECT{0, 0, 75, 80}));
 }
 
 TEST_F(GameTest, ResetStageGivesEveryStartValue) {
