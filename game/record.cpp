@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "platform/files.h"
 #include "platform/program_folder.h"
 
 namespace game {
@@ -22,28 +23,16 @@ constexpr std::size_t kRecordBytes = 20;
 using Bytes = std::string;
 
 Failure FileFailure(const std::string& what, const std::string& path, int err) {
-  return Failure("cannot " + what + " the record file " + path + ": " + std::strerror(err));
+  return Failure("cannot " + what + " the record file " + path + ": " + platform::FileCause(err));
 }
 
 // Up to `limit` bytes from the start of the file, or throws.
 Bytes ReadUpTo(const std::string& path, std::size_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileFailure("open", path, errno);
-  Bytes bytes;
-  char buf[4096];
-  while (bytes.size() < limit) {
-    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      throw FileFailure("read", path, err);
-    }
-    bytes.append(buf, std::size_t(n));
+  try {
+    return platform::ReadRegularFile(path, limit);
+  } catch (const platform::FileError& e) {
+    throw FileFailure(e.Step(), path, e.Errno());
   }
-  ::close(fd);
-  return bytes;
 }
 
 void WriteAll(int fd, const Bytes& bytes) {
