@@ -1,6 +1,7 @@
 // The 18 embedded pictures: sizes, depths, black keyed backgrounds, no
-// near-black figure pixels, and the landmarks the game's fixed coordinates
-// rely on.  The art is drawn by tools/make_art.py.
+// near-black figure pixels, the landmarks the game's fixed coordinates
+// rely on, and a background under which every text of the game reads.
+// The art is drawn by tools/make_art.py.
 
 #include <gtest/gtest.h>
 
@@ -449,7 +450,7 @@ TEST(ArtTest, EveryTextStandsOutFromTheBackgroundUnderIt) {
     ASSERT_GE(ratios.size(), 10u) << t.what;
     std::sort(ratios.begin(), ratios.end());
     const double p10 = ratios[ratios.size() / 10];
-    ::testing::Test::RecordProperty(t.what, std::to_string(p10));
+    ::testing::Test::RecordProperty(t.what, std::to_string(p10));  // --gtest_output=xml lists them
     EXPECT_GE(p10, 3.0) << t.what << " at (" << t.x << ", " << t.y << ")";
   }
 }

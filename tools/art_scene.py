@@ -13,6 +13,10 @@ Landmarks the game's fixed coordinates rely on (screen pixels):
                       light grey inside x 565..630, y 144..277
   pipe                y 45..85, open at its left end above x 52..82
   valve box           x 547..639, y 35..89
+
+The game writes its texts straight onto this scene (TEXT_AREAS): the sky
+is kept deep and the clouds away from them, and a near-black spruce wood
+stands behind the red pause text.
 """
 
 from PIL import Image, ImageDraw
