@@ -1,10 +1,12 @@
 // The 18 embedded pictures: sizes, depths, black keyed backgrounds, no
-// near-black figure pixels, and the landmarks the game's fixed coordinates
-// rely on.  The art is drawn by tools/make_art.py.
+// near-black figure pixels, the landmarks the game's fixed coordinates
+// rely on, and a background under which every text of the game reads.
+// The art is drawn by tools/make_art.py.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -13,7 +15,10 @@
 #include <vector>
 
 #include "art/embedded_art.h"
+#include "game/game.h"
 #include "platform/bmp.h"
+#include "platform/directdraw.h"
+#include "platform/headless/headless_system.h"
 
 namespace {
 
@@ -369,6 +374,85 @@ TEST(ArtTest, SpilledWaterIsEightBitWithAPalette) {
       if (p.raw(x, y) != 0) blue += c.b > c.r && c.b >= c.g;
     }
   EXPECT_GT(blue, 300);
+}
+
+// Relative luminance of a screen pixel, its 5-6-5 channels widened to 8 bits.
+double Luminance(std::uint16_t p) {
+  auto linear = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+  return 0.2126 * linear(r << 3 | r >> 2) + 0.7152 * linear(g << 2 | g >> 4) +
+         0.0722 * linear(b << 3 | b >> 2);
+}
+
+double Contrast(std::uint16_t a, std::uint16_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every text the game writes straight onto the background, where and how it writes it.
+struct ScreenText {
+  const char* what;
+  int x, y, points;
+  std::int32_t bgr;
+  std::string text;
+};
+
+std::vector<ScreenText> GameTexts() {
+  const std::string yesNo = "はい・・・Ｙキー　いいえ・・・Ｎキー";
+  return {
+      {"total time", 120, 320, 18, 0xFFFFFF, game::Game::TimeText(123450)},
+      {"best time", 120, 350, 18, 0xFFC0FF, game::Game::TimeText(game::kNoBestTime)},
+      {"best time caption", 120, 380, 10, 0xFFC0FF, "（ベストタイム）"},
+      {"stage label", 120, 450, 22, 0xFFFF, "STAGE 3"},
+      {"pause", 180, 180, 32, 0xFF, "一時停止中"},
+      {"quit question", 70, 150, 14, 0x80FFFF,
+       "ゲームを保存しますか？以前のデータに上書きされます。"},
+      {"quit answers", 120, 180, 14, 0x80FFFF, yesNo},
+      {"title prompt", 220, 350, 20, 0xFFFF, "SHIFTキーを押してください。"},
+      {"continue question", 190, 320, 20, 0xFFFF, "前回の続きからゲームを始めますか？"},
+      {"continue answers", 220, 350, 20, 0xFFFF, yesNo},
+      {"game over prompt", 85, 230, 20, 0xFFFFFF, "SHIFTキーを押すとゲームを再開します。"},
+      {"stage clear prompt", 220, 350, 20, 0xFFFFFF, "SHIFTキーを押してください。"},
+      {"ending prompt", 100, 400, 20, 0xFF00, "SHIFTキーを押すと最初から始まります。"},
+  };
+}
+
+// Each text written alone on the background with the game's face and text drawing. Its
+// glyph pixels, those its strokes cover fully, against the same pixels without it: the
+// tenth percentile must reach 3:1, so that a pebble or a hill's edge under a few strokes
+// does not decide it. The soft rim of the strokes is left out: a blend fades to 1:1 at its
+// faint end whatever lies under it.
+TEST(ArtTest, EveryTextStandsOutFromTheBackgroundUnderIt) {
+  const Pic haikei("PicHaikei");
+  ASSERT_TRUE(haikei.ok());
+  platform::HeadlessSystem sys;
+  platform::DirectDraw7 dd{sys};
+  platform::DirectDrawSurface7 back(dd, 640, 480, platform::DDSCAPS_OFFSCREENPLAIN);
+  platform::DeviceContext to{&back, nullptr}, from{nullptr, &haikei.picture()};
+  platform::BitBlt(&to, 0, 0, 640, 480, &from, 0, 0, platform::SRCCOPY);
+  const std::vector<std::uint16_t> plain(back.Pixels(), back.Pixels() + 640 * 480);
+  const auto face = platform::FontFace::LoadDefaultJapanese();
+
+  for (const ScreenText& t : GameTexts()) {
+    std::copy(plain.begin(), plain.end(), back.Pixels());
+    back.SetFont(platform::StdFont{face, true, t.points});
+    back.SetForeColor(t.bgr);
+    back.DrawText(t.x, t.y, t.text, false);
+    std::vector<double> ratios;
+    face->Render(t.text, t.points, true, t.x, t.y, [&](int x, int y, std::uint8_t cover) {
+      if (x < 0 || y < 0 || x >= 640 || y >= 480) return;
+      const std::size_t i = std::size_t(y) * 640 + x;
+      if (cover == 255) ratios.push_back(Contrast(back.Pixels()[i], plain[i]));
+    });
+    ASSERT_GE(ratios.size(), 10u) << t.what;
+    std::sort(ratios.begin(), ratios.end());
+    const double p10 = ratios[ratios.size() / 10];
+    ::testing::Test::RecordProperty(t.what, std::to_string(p10));  // --gtest_output=xml lists them
+    EXPECT_GE(p10, 3.0) << t.what << " at (" << t.x << ", " << t.y << ")";
+  }
 }
 
 }  // namespace

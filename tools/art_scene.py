@@ -13,6 +13,10 @@ Landmarks the game's fixed coordinates rely on (screen pixels):
                       light grey inside x 565..630, y 144..277
   pipe                y 45..85, open at its left end above x 52..82
   valve box           x 547..639, y 35..89
+
+The game writes its texts straight onto this scene (TEXT_AREAS): the sky
+is kept deep and the clouds away from them, and a near-black spruce wood
+stands behind the red pause text.
 """
 
 from PIL import Image, ImageDraw
@@ -33,7 +37,8 @@ VALVE = (547, 639, 35, 89)
 WATER = (128, 255, 255)          # 0xFFFF80 in the game's 0xBBGGRR notation
 
 # palette
-SKY_TOP = (40, 90, 200)
+SKY_TOP = (36, 82, 192)
+SKY_MID = (66, 132, 212)
 SKY_LOW = (112, 182, 226)
 HORIZON = (70, 170, 90)
 GROUND = (150, 95, 45)
@@ -44,9 +49,9 @@ GROUND_LIGHT = (166, 110, 56)
 PIT_LIGHT = (204, 207, 212)
 PIT_MORTAR = (180, 183, 189)
 PIT_HI = (222, 224, 228)
-WALL = (142, 146, 154)
-WALL_HI = (154, 158, 164)
-WALL_DK = (112, 116, 124)
+WALL = (104, 108, 118)     # dark enough for the ending's green prompt, which begins on it
+WALL_HI = (116, 120, 130)
+WALL_DK = (80, 84, 94)
 BRICK = (168, 104, 58)
 BRICK_LT = (192, 128, 76)
 BRICK_DK = (136, 80, 42)
@@ -59,20 +64,78 @@ TANK_FRAME = (128, 134, 146)
 GLASS = (206, 212, 218)
 GLASS_HI = (228, 232, 236)
 
-# calm areas: the times (x 120..300, y 320..400) and the stage label (y 450..480)
-CALM = [(112, 314, 310, 404), (112, 444, 300, 479)]
+# Where the game writes its texts straight onto the scene, a few pixels round the glyphs.
+# Nothing light (clouds, highlights, pebbles) may fall inside; what lies under them is dark
+# enough for their colours: white, pink and yellow on the ground; pale yellow and white in
+# the sky; pure red (the pause) only on the near-black wood; green over the pit's wall.
+TEXT_AREAS = [
+    (112, 314, 310, 404),  # the times and the best-time caption
+    (112, 444, 300, 479),  # the stage label
+    (186, 316, 630, 380),  # the title's prompt and question, the stage-clear prompt
+    (96, 396, 574, 431),   # the ending's prompt
+    (66, 146, 540, 172),   # the quit question
+    (116, 177, 405, 201),  # its answers
+    (178, 177, 405, 224),  # the pause
+    (82, 227, 557, 260),   # the game-over prompt
+]
 
 
-def _in_calm(x, y, r=0):
-    for (x0, y0, x1, y1) in CALM:
+def _under_text(x, y, r=0):
+    for (x0, y0, x1, y1) in TEXT_AREAS:
         if x0 - r <= x <= x1 + r and y0 - r <= y <= y1 + r:
             return True
     return False
 
 
 def _sky(img):
-    g = vgradient(W, GROUND_Y, [(0.0, SKY_TOP), (0.80, SKY_LOW), (1.0, mix(SKY_LOW, HORIZON, 0.55))])
+    # deep enough down to the game-over prompt for pale and white texts, light at the horizon
+    g = vgradient(W, GROUND_Y, [(0.0, SKY_TOP), (0.84, SKY_MID), (0.92, SKY_LOW),
+                                (1.0, mix(SKY_LOW, HORIZON, 0.55))])
     img.paste(g, (0, 0))
+
+
+# The wood behind the pause's red text must stay near-black green.
+WOOD = (22, 52, 42)
+WOOD_LT = (38, 82, 62)
+WOOD_DK = (14, 36, 32)
+WOOD_FRONT = (34, 88, 60)
+WOOD_FRONT_LT = (58, 124, 82)
+
+
+def _spruce(m, tx, top, bottom):
+    """A spruce's silhouette into mask m: three-row tiers widening downwards, tip at (tx, top)."""
+    md = mask_draw(m)
+    for y in range(top, bottom + 1):
+        k = y - top
+        half = k // 3 + (k % 3) // 2 + k // 9
+        md.line([(tx - half, y), (tx + half, y)], fill=255)
+
+
+def _tree_row(img, x0, x1, step, tops, base, colour, light, dark):
+    """A row of spruces from x0 to x1, tips at tops(x); sunlit left and shaded right edges."""
+    m = new_mask(W, H)
+    tips = []
+    for i, tx in enumerate(range(x0, x1 + 1, step)):
+        top = tops(tx) + (0, 3, 1, 4, 2)[i % 5]
+        tips.append((tx, top))
+        _spruce(m, tx, top, base)
+    mask_draw(m).rectangle([0, GROUND_Y, W, H], fill=0)
+    fill(img, m, colour)
+    for (tx, top) in tips:
+        t = new_mask(W, H)
+        _spruce(t, tx, top, top + 9)
+        fill(img, _and(minus(t, shift(t, -1, 0)), m), dark)
+        fill(img, _and(minus(t, shift(t, 1, 0)), m), light)
+
+
+def _wood(img):
+    """A spruce wood on a rounded rise behind the hills, a lighter row in front of it."""
+    def dome(tx):
+        u = min(1.0, abs(tx - 292) / 196.0)
+        return int(round(252 - 96 * (1 - u ** 4) ** 0.5))
+    _tree_row(img, 100, 484, 7, dome, 300, WOOD, WOOD_LT, WOOD_DK)
+    _tree_row(img, 126, 460, 9, lambda tx: 228 + (0, 6, 2, 8)[(tx // 9) % 4], 300, WOOD_FRONT,
+              WOOD_FRONT_LT, WOOD)
 
 
 def _hills(img):
@@ -84,8 +147,8 @@ def _hills(img):
     for (cx, cy, rx, ry) in [(40, 300, 120, 44), (210, 306, 150, 40), (380, 300, 130, 52), (560, 304, 140, 40)]:
         md.ellipse([cx - rx, cy - ry, cx + rx, cy + ry], fill=255)
     md.rectangle([0, GROUND_Y, W, H], fill=0)
-    fill(img, far, (112, 186, 120))
-    fill(img, minus(far, shift(far, 0, 1)), (138, 202, 140))
+    fill(img, far, (72, 150, 96))
+    fill(img, minus(far, shift(far, 0, 1)), (88, 162, 104))
     # near hills: the horizon green
     near = new_mask(W, H)
     md = mask_draw(near)
@@ -111,6 +174,8 @@ def _cloud(img, cx, cy, scale=1.0):
         rr = r * scale
         md.ellipse([cx + dx * scale - rr, cy + dy * scale - rr, cx + dx * scale + rr, cy + dy * scale + rr], fill=255)
     md.rectangle([0, cy + 10 * scale, W, H], fill=0)
+    x0, y0, x1, y1 = m.getbbox()
+    assert not any(_under_text(x, y) for x in range(x0, x1) for y in range(y0, y1)), (cx, cy)
     fill(img, m, (244, 248, 255))
     fill(img, minus(m, shift(m, 0, -3)), (206, 222, 244))
     fill(img, minus(m, shift(m, 0, 2)), (255, 255, 255))
@@ -123,17 +188,17 @@ def _ground(img):
     d.line([(PIT_WALL[1] + 1, GROUND_Y), (W - 1, GROUND_Y)], fill=GROUND_EDGE)
     d.rectangle([PIT_WALL[1] + 1, GROUND_Y + 1, W - 1, GROUND_Y + 3], fill=GROUND_EDGE2)
     d.rectangle([PIT_WALL[1] + 1, GROUND_Y + 4, W - 1, GROUND_Y + 5], fill=GROUND_DARK)
-    # soft strata, kept out of the calm areas
-    for (y, x0, x1) in [(424, 320, 452), (428, 470, 600), (332, 318, 420), (468, 330, 420), (462, 520, 639),
-                        (366, 470, 560)]:
+    # soft strata, kept out of the texts' areas
+    for (y, x0, x1) in [(388, 322, 440), (390, 470, 600), (440, 318, 452), (446, 470, 600),
+                        (468, 330, 420), (462, 520, 639)]:
         d.line([(x0, y), (x1, y)], fill=GROUND_DARK)
         d.line([(x0 + 6, y + 1), (x1 - 6, y + 1)], fill=GROUND_LIGHT)
     # pebbles
     for (x, y, w, h) in [(336, 352, 7, 4), (402, 392, 9, 5), (530, 344, 6, 4), (598, 404, 8, 5),
                          (448, 452, 7, 4), (368, 440, 5, 3), (584, 336, 5, 3), (500, 414, 6, 4),
                          (620, 458, 6, 4), (140, 420, 6, 4), (180, 432, 5, 3), (250, 428, 7, 4),
-                         (136, 330, 0, 0)]:
-        if w == 0 or _in_calm(x, y, 2) or _in_calm(x + w, y + h, 2):
+                         (330, 452, 6, 4), (588, 440, 7, 4), (372, 384, 6, 4), (604, 386, 5, 3)]:
+        if _under_text(x, y, 2) or _under_text(x + w, y + h, 2):
             continue
         m = new_mask(W, H)
         mask_draw(m).ellipse([x, y, x + w, y + h], fill=255)
@@ -143,7 +208,7 @@ def _ground(img):
     for (x, y) in [(352, 372), (388, 356), (420, 410), (470, 392), (512, 446), (546, 424), (566, 378),
                    (610, 430), (636, 352), (330, 452), (410, 466), (480, 340), (150, 412), (222, 416),
                    (270, 440), (600, 360), (440, 330)]:
-        if not _in_calm(x, y, 1):
+        if not _under_text(x, y, 1):
             d.point((x, y), fill=GROUND_DARK)
             d.point((x + 1, y), fill=GROUND_LIGHT)
 
@@ -417,9 +482,11 @@ def scene(full=False):
     """The whole background; with full=True the state of the full tank."""
     img = Image.new("RGB", (W, H), (0, 0, 0))
     _sky(img)
+    _wood(img)
     _hills(img)
     _cloud(img, 250, 128, 1.0)
-    _cloud(img, 420, 176, 0.7)
+    _cloud(img, 440, 112, 0.7)
+    _cloud(img, 505, 188, 0.55)
     _cloud(img, 70, 206, 0.6)
     _ground(img)
     _pit(img)
