@@ -190,8 +190,9 @@ TEST_F(GameTest, LostDisplayTakesTheFramesFailurePath) {
 // Continued times from a record file whose total leaves the 32-bit range: the frame ends the
 // program by its failure path, naming the cause, instead of showing a wrapped total.
 TEST_F(GameTest, ATotalTimeOutOfRangeTakesTheFramesFailurePath) {
-  const std::int32_t record[5] = {3, INT32_MAX, INT32_MAX, 0,
-                                  0};  // this machine's order is the file's
+  // Stage 3 to continue, both stage times at the largest value; written in this machine's
+  // byte order, which is the file's.
+  const std::int32_t record[5] = {3, INT32_MAX, INT32_MAX, 0, 0};
   std::ofstream(folder.data() / "record.dat", std::ios::binary)
       .write(reinterpret_cast<const char*>(record), sizeof record);
   ASSERT_EQ(Start(), -1);
