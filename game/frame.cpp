@@ -15,6 +15,16 @@ std::string Str(std::int32_t n) {
   return text += std::to_string(n);
 }
 
+// a + b, or a failure of the frame when the sum leaves the 32-bit range: the times a record
+// file hands over can be anything.
+std::int32_t TimeSum(std::int32_t a, std::int32_t b, const char* what) {
+  std::int32_t sum;
+  if (__builtin_add_overflow(a, b, &sum))
+    throw Failure(std::string(what) + " out of range: " + std::to_string(a) + " ms + " +
+                  std::to_string(b) + " ms");
+  return sum;
+}
+
 }  // namespace
 
 std::string Game::TimeText(std::int32_t t) {
@@ -34,8 +44,9 @@ void Game::DrawFrame() {
     // The stage clock.
     if (ClockRunning == kTrue) {
       const Tick now = Now();
-      StageTime[Stage] = TickDiff(now, StageStart) + StageTimeBase[Stage];
-      TotalTime = (StageTime[1] + StageTime[2]) + StageTime[3];
+      StageTime[Stage] = TimeSum(TickDiff(now, StageStart), StageTimeBase[Stage], "stage time");
+      TotalTime =
+          TimeSum(TimeSum(StageTime[1], StageTime[2], "total time"), StageTime[3], "total time");
     }
 
     // The times, the caption and the stage label.

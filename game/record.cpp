@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "game/game.h"
 #include "platform/files.h"
@@ -20,10 +23,16 @@ using platform::Failure;
 namespace {
 
 constexpr std::size_t kRecordBytes = 20;
+// A save carries over whatever follows the 20 bytes, up to this much. A longer file is no
+// record the game wrote: the save refuses it and leaves it as it is, rather than read it all.
+constexpr std::size_t kLongestRecordFile = std::size_t{1} << 20;
 using Bytes = std::string;
 
+Failure FileFailure(const std::string& what, const std::string& path, const std::string& cause) {
+  return Failure("cannot " + what + " the record file " + path + ": " + cause);
+}
 Failure FileFailure(const std::string& what, const std::string& path, int err) {
-  return Failure("cannot " + what + " the record file " + path + ": " + platform::FileCause(err));
+  return FileFailure(what, path, platform::FileCause(err));
 }
 
 // Up to `limit` bytes from the start of the file, or throws.
@@ -33,6 +42,35 @@ Bytes ReadUpTo(const std::string& path, std::size_t limit) {
   } catch (const platform::FileError& e) {
     throw FileFailure(e.Step(), path, e.Errno());
   }
+}
+
+Bytes Encode(const std::array<std::int32_t, 5>& record) {
+  Bytes bytes(kRecordBytes, '\0');
+  for (std::size_t slot = 0; slot < record.size(); ++slot) {
+    const auto v = static_cast<std::uint32_t>(record[slot]);
+    for (std::size_t b = 0; b < 4; ++b) bytes[slot * 4 + b] = static_cast<char>(v >> (8 * b));
+  }
+  return bytes;
+}
+
+// The file a save replaces: the record's path with its symbolic links followed to the end,
+// so that a link stays a link and the file it leads to gets the new record. Throws an errno.
+std::string FinalTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at.string();
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) throw ec.value();
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  throw ELOOP;
+}
+
+std::string Folder(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 void WriteAll(int fd, const Bytes& bytes) {
@@ -45,27 +83,52 @@ void WriteAll(int fd, const Bytes& bytes) {
   }
 }
 
-std::string Folder(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
+// A temporary file beside `target`, gone again unless it replaced the target. Throws an errno.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& target) : target_(target), name_(target + ".XXXXXX") {
+    fd_ = ::mkstemp(name_.data());
+    if (fd_ < 0) throw errno;
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!done_) ::unlink(name_.c_str());
+  }
+  // The whole content, on the disk before it takes the target's place.
+  void Write(const Bytes& bytes, mode_t mode) {
+    if (::fchmod(fd_, mode) != 0) throw errno;
+    WriteAll(fd_, bytes);
+    if (::fsync(fd_) != 0) throw errno;
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) throw errno;
+    if (::rename(name_.c_str(), target_.c_str()) != 0) throw errno;
+    done_ = true;
+  }
+
+ private:
+  std::string target_, name_;
+  int fd_ = -1;
+  bool done_ = false;
+};
 
 // The new 20 bytes, plus the old file's tail when it was longer, go to a temporary file
 // beside it that then replaces it: a failure at any point leaves the old record whole.
-void WriteRecord(const std::string& path, const std::array<std::int32_t, 5>& record) {
-  Bytes bytes(kRecordBytes, '\0');
-  for (std::size_t slot = 0; slot < record.size(); ++slot) {
-    const auto v = static_cast<std::uint32_t>(record[slot]);
-    for (std::size_t b = 0; b < 4; ++b) bytes[slot * 4 + b] = static_cast<char>(v >> (8 * b));
-  }
+void Replace(const std::string& path, Bytes bytes) {
+  const std::string target = FinalTarget(path);
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
-  if (!existed && errno != ENOENT) throw FileFailure("write", path, errno);
+  if (!existed && errno != ENOENT) throw errno;
   mode_t mode;
   if (existed) {
     // A record the user made read-only stays as it is.
-    if (::access(path.c_str(), W_OK) != 0) throw FileFailure("write", path, errno);
-    const Bytes oldBytes = ReadUpTo(path, SIZE_MAX);
+    if (::access(path.c_str(), W_OK) != 0) throw errno;
+    const Bytes oldBytes = ReadUpTo(path, kLongestRecordFile + 1);
+    if (oldBytes.size() > kLongestRecordFile)
+      throw FileFailure("write", path,
+                        "longer than any record (over " + std::to_string(kLongestRecordFile) +
+                            " bytes); left as it is");
     if (oldBytes.size() > kRecordBytes) bytes += oldBytes.substr(kRecordBytes);
     mode = old.st_mode & 07777;
   } else {
@@ -73,29 +136,29 @@ void WriteRecord(const std::string& path, const std::array<std::int32_t, 5>& rec
     ::umask(mode);
     mode = 0666 & ~mode;
   }
-
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw FileFailure("write", path, errno);
-  try {
-    if (::fchmod(fd, mode) != 0) throw errno;
-    WriteAll(fd, bytes);
-    if (::fsync(fd) != 0) throw errno;
-  } catch (int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw FileFailure("write", path, err);
-  }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    throw FileFailure("write", path, err);
-  }
+  TempFile(target).Write(bytes, mode);
   // The rename itself should survive a power cut too; the record is already whole either way.
-  const int dir = ::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
+  }
+}
+
+// Every failure, of whatever kind, becomes one Failure naming the record file.
+void WriteRecord(const std::string& path, const std::array<std::int32_t, 5>& record) {
+  try {
+    Replace(path, Encode(record));
+  } catch (const Failure&) {
+    throw;
+  } catch (int err) {
+    throw FileFailure("write", path, err);
+  } catch (const std::bad_alloc&) {
+    throw FileFailure("write", path, "out of memory");
+  } catch (const std::exception& e) {
+    throw FileFailure("write", path, e.what());
+  } catch (...) {
+    throw FileFailure("write", path, "unknown failure");
   }
 }
 
@@ -131,6 +194,8 @@ void Game::SaveRecord() {
     WriteRecord(RecordPath(), Record);
   } catch (const Failure& e) {
     OrderlyEnd(e.what());  // the player was quitting anyway: music off, display back
+  } catch (const std::bad_alloc&) {
+    OrderlyEnd("out of memory");
   }
 }
 

@@ -18,7 +18,7 @@ class WindowEvents {
   virtual ~WindowEvents() = default;
   virtual void KeyDown(std::int16_t keyCode, std::int16_t shift) = 0;
   virtual void KeyUp(std::int16_t keyCode, std::int16_t shift) = 0;
-  // The desktop closed the window, or the process got SIGINT/SIGTERM.
+  // The desktop closed the window, or the process got SIGINT, SIGTERM or SIGHUP.
   virtual void CloseRequested() = 0;
 };
 

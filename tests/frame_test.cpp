@@ -1,4 +1,6 @@
 // The stage reset, the time texts, clipping, the main loop's pacing and keep-alive timing.
+#include <fstream>
+
 #include "tests/test_game.h"
 
 namespace {
@@ -183,6 +185,28 @@ TEST_F(GameTest, LostDisplayTakesTheFramesFailurePath) {
   EXPECT_FALSE(sys.modeSet);
   EXPECT_EQ(sys.cursorCount, 0);
   EXPECT_EQ(sys.midi.log.size(), musicCalls);  // no music command on this path
+}
+
+// Continued times from a record file whose total leaves the 32-bit range: the frame ends the
+// program by its failure path, naming the cause, instead of showing a wrapped total.
+TEST_F(GameTest, ATotalTimeOutOfRangeTakesTheFramesFailurePath) {
+  // Stage 3 to continue, both stage times at the largest value; written in this machine's
+  // byte order, which is the file's.
+  const std::int32_t record[5] = {3, INT32_MAX, INT32_MAX, 0, 0};
+  std::ofstream(folder.data() / "record.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(record), sizeof record);
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(Passes(1), -1);
+  const auto musicCalls = sys.midi.log.size();
+  Press(game::kKeyY);
+  testing::internal::CaptureStderr();
+  const int status = Passes(3);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "driprescue: total time out of range: 2147483647 ms + 2147483647 ms\n");
+  EXPECT_FALSE(sys.modeSet);
+  EXPECT_EQ(sys.cursorCount, 0);
+  EXPECT_EQ(sys.midi.log.size(), musicCalls);
 }
 
 }  // namespace

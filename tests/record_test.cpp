@@ -2,11 +2,15 @@
 // failing writes that must end the program cleanly and leave the old record whole.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
+#include "platform/files.h"
 #include "tests/test_game.h"
 
 namespace {
@@ -54,7 +58,7 @@ TEST_F(RecordTest, ReadAtStartTakesTwentyLittleEndianBytes) {
     const char* name;
     Bytes bytes;
     std::array<std::int32_t, 5> record;
-    std::int32_t best;
+    std::int32_t best = 0;
   } cases[] = {
       {"ordinary", Le({3, 61999, 83050, 0, 190000}), {3, 61999, 83050, 0, 190000}, 190000},
       {"byte order",
@@ -96,11 +100,87 @@ TEST_F(RecordTest, ReadOnlyRecordStillReadsAtStart) {
   EXPECT_EQ(game.BestTime, 30);
 }
 
-TEST_F(RecordTest, UnreadableRecordEndsStartUp) {
-  fs::create_directory(record());  // exists, but no bytes can be read from it
-  EXPECT_EQ(Start(), 1);
-  EXPECT_FALSE(sys.windowShown);  // before the window and the display are taken
-  EXPECT_FALSE(sys.modeSet);
+// An 8-bit mono WAV file of `frames` samples at `rate`.
+Bytes Wav(std::uint32_t rate, std::uint32_t frames) {
+  return "RIFF" + Le({36 + frames}) + "WAVEfmt " + Le({16}) + Bytes("\x01\x00\x01\x00", 4) +
+         Le({rate, rate}) + Bytes("\x01\x00\x08\x00", 4) + "data" + Le({frames}) +
+         Bytes(frames, '\x80');
+}
+
+// Whatever lies where a data file should be: only regular files are read, links followed,
+// a pipe never waits for a writer, and anything else ends start-up before the window shows,
+// with one line naming the file and the cause.
+TEST_F(RecordTest, OddDataFilesAtStartUp) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& data);
+    const char* line;  // what the one line says, or nullptr for a game that starts
+    std::int32_t best = 0;
+  } cases[] = {
+      {"record a folder", [](const fs::path& d) { fs::create_directory(d / "record.dat"); },
+       "record.dat: not a regular file"},
+      {"record a named pipe", [](const fs::path& d) { ::mkfifo((d / "record.dat").c_str(), 0600); },
+       "record.dat: not a regular file"},
+      {"record a link to a device",
+       [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "record.dat"); },
+       "record.dat: not a regular file"},
+      {"record a link to a record elsewhere",
+       [](const fs::path& d) {
+         std::ofstream(d.parent_path() / "kept.dat", std::ios::binary) << Le({3, 1, 2, 0, 4321});
+         fs::create_symlink("../kept.dat", d / "record.dat");
+       },
+       nullptr, 4321},
+      {"record a link to nothing yet",
+       [](const fs::path& d) { fs::create_symlink("../kept.dat", d / "record.dat"); }, nullptr,
+       500000},
+      {"an effect a named pipe",
+       [](const fs::path& d) {
+         fs::remove(d / "Quake3.wav");
+         ::mkfifo((d / "Quake3.wav").c_str(), 0600);
+       },
+       "Quake3.wav: not a regular file"},
+      {"an effect of 400 KB at 1 Hz",
+       [](const fs::path& d) {
+         std::ofstream(d / "Quake3.wav", std::ios::binary) << Wav(1, 400000);
+       },
+       "longer than a minute"},
+      {"an effect a minute and a sample long",
+       [](const fs::path& d) {
+         std::ofstream(d / "Quake3.wav", std::ios::binary) << Wav(1000, 60001);
+       },
+       "longer than a minute"},
+      {"an effect of exactly a minute",
+       [](const fs::path& d) {
+         std::ofstream(d / "Quake3.wav", std::ios::binary) << Wav(1000, 60000);
+       },
+       nullptr, 500000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestFolder f;
+    platform::HeadlessSystem s;
+    s.programFolder = f.path().string();
+    game::Game g(s);
+    c.make(f.data());
+    testing::internal::CaptureStderr();
+    const int status = testing_support::StartGame(g);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!c.line) {
+      EXPECT_EQ(status, -1) << err;
+      EXPECT_EQ(g.BestTime, c.best);
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    EXPECT_FALSE(s.modeSet);
+    EXPECT_GE(s.cursorCount, 0);  // the cursor shows
+    EXPECT_EQ(s.frameCount, 0);
+    // The record is read before the window is shown and the display taken.
+    if (std::string(c.line).find("record.dat") != std::string::npos) {
+      EXPECT_FALSE(s.windowShown);
+    }
+  }
 }
 
 TEST_F(RecordTest, SaveStoresWhereToContinueAndKeepsTheUnreadSlot) {
@@ -189,6 +269,11 @@ TEST_F(RecordTest, FailingCompletionWriteEndsTheProgram) {
       {"no data folder", [](const fs::path& data) { fs::remove_all(data); }},
       {"a folder in the record's place",
        [](const fs::path& data) { fs::create_directory(data / "record.dat"); }},
+      {"a record file of 8 GiB",
+       [](const fs::path& data) {
+         std::ofstream(data / "record.dat").close();
+         fs::resize_file(data / "record.dat", 8ull << 30);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,6 +309,114 @@ TEST_F(RecordTest, FailingSaveEndsTheProgramWithTheDisplayBack) {
   // Like any end outside a frame, the music is stopped and closed first.
   ASSERT_GE(sys.midi.log.size(), 2u);
   EXPECT_EQ(sys.midi.log.back(), "close");
+}
+
+// What a save finds where the record lay at start: a link is written through, the file it
+// leads to replaced whole and the link kept; anything no record can be is left as it is, and
+// the program ends with one line. Memory stays small whatever the file's size.
+TEST_F(RecordTest, SaveOverOddFiles) {
+  const Bytes old = Le({2, 1, 2, 3, 4}) + "TAIL";
+  const Bytes saved = Le({2, 11000, 22000, 3, 400000});
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& top);  // top: the program's folder, data/ in it
+    const char* written;                // where the new record must be, or nullptr
+    const char* line = nullptr;         // else what the one line says
+  } cases[] = {
+      {"a link to a link to a record elsewhere",
+       [](const fs::path& top) {
+         fs::rename(top / "data/record.dat", top / "elsewhere/rec.dat");
+         fs::permissions(top / "elsewhere/rec.dat", fs::perms(0640));
+         fs::create_symlink("rec.dat", top / "elsewhere/link");
+         fs::create_symlink("../elsewhere/link", top / "data/record.dat");
+       },
+       "elsewhere/rec.dat"},
+      {"a link to nothing yet",
+       [](const fs::path& top) {
+         fs::remove(top / "data/record.dat");
+         fs::create_symlink(top / "elsewhere/new.dat", top / "data/record.dat");
+       },
+       "elsewhere/new.dat"},
+      {"a file of 1 MiB, kept whole",
+       [](const fs::path& top) { fs::resize_file(top / "data/record.dat", 1 << 20); },
+       "data/record.dat"},
+      {"a file of 8 GiB",
+       [](const fs::path& top) { fs::resize_file(top / "data/record.dat", 8ull << 30); }, nullptr,
+       "record.dat: longer than any record"},
+      {"a link to a device",
+       [](const fs::path& top) {
+         fs::remove(top / "data/record.dat");
+         fs::create_symlink("/dev/zero", top / "data/record.dat");
+       },
+       nullptr, "record.dat: not a regular file"},
+      {"a named pipe",
+       [](const fs::path& top) {
+         fs::remove(top / "data/record.dat");
+         ::mkfifo((top / "data/record.dat").c_str(), 0600);
+       },
+       nullptr, "record.dat: not a regular file"},
+  };
+  // The record as a player sees it: the link, and the start and size of the file it leads to.
+  struct Seen {
+    fs::path link;
+    Bytes head;
+    std::uintmax_t size = 0;
+    fs::perms perms{};
+    std::set<fs::path> files;
+  };
+  const auto look = [](const fs::path& top, const fs::path& file) {
+    Seen s;
+    const fs::path rec = top / "data/record.dat";
+    if (fs::is_symlink(rec)) s.link = fs::read_symlink(rec);
+    if (std::error_code ec; fs::is_regular_file(file, ec)) {
+      s.head = platform::ReadRegularFile(file.string(), 64);
+      s.size = fs::file_size(file);
+      s.perms = fs::status(file).permissions();
+    }
+    for (const auto& e : fs::recursive_directory_iterator(top)) s.files.insert(e.path());
+    return s;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestFolder f;
+    std::ofstream(f.data() / "record.dat", std::ios::binary) << old;
+    fs::create_directory(f.path() / "elsewhere");
+    platform::HeadlessSystem s;
+    s.programFolder = f.path().string();
+    game::Game g(s);
+    ASSERT_EQ(testing_support::StartGame(g), -1);
+    c.make(f.path());
+    g.Stage = 2;
+    g.StageTime = {0, 11000, 22000, 0};
+    g.BestTime = 400000;
+    const fs::path file = c.written ? f.path() / c.written : f.data() / "record.dat";
+    const Seen before = look(f.path(), file);
+
+    testing::internal::CaptureStderr();
+    const int status = EndStatus([&] { g.SaveRecord(); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    const Seen after = look(f.path(), file);
+
+    EXPECT_EQ(after.link, before.link);  // a link stays the same link
+    if (c.written) {
+      EXPECT_EQ(status, -1) << err;
+      EXPECT_EQ(after.head, saved + (before.size > 20 ? before.head.substr(20) : ""));
+      EXPECT_EQ(after.size, std::max<std::uintmax_t>(before.size, 20));
+      if (before.size) {
+        EXPECT_EQ(after.perms, before.perms);
+      }
+      auto expected = before.files;
+      expected.insert(file);  // and no temporary file left anywhere
+      EXPECT_EQ(after.files, expected);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+      EXPECT_EQ(after.head, before.head);
+      EXPECT_EQ(after.size, before.size);
+      EXPECT_EQ(after.files, before.files);
+    }
+  }
 }
 
 // A write cut short (a full disk, here a file-size limit) leaves the old record as it was.

@@ -156,7 +156,7 @@ TEST_F(SdlWindow, KeysRepeatsAndCloseReachTheWindowInOrder) {
   EXPECT_EQ(log, "down 16,0 down 37,0 down 37,0 up 37 close ");
 }
 
-TEST_F(SdlWindow, TermAndInterruptSignalsAskToClose) {
+TEST_F(SdlWindow, TermInterruptAndHangUpSignalsAskToClose) {
   std::raise(SIGTERM);
   sys->WaitForMessage(1000);  // returns at once: the close is pending
   sys->DoEvents();
@@ -165,6 +165,9 @@ TEST_F(SdlWindow, TermAndInterruptSignalsAskToClose) {
   sys->DoEvents();
   sys->DoEvents();
   EXPECT_EQ(log, "close close ");
+  std::raise(SIGHUP);
+  sys->DoEvents();
+  EXPECT_EQ(log, "close close close ");
 }
 
 TEST_F(SdlWindow, FramesShowOnlyWhileTheScreenIsTakenAndNotAfterTheDeviceIsLost) {

@@ -35,7 +35,7 @@ GameTest::GameTest() {
   sys.programFolder = folder.path().string();
 }
 
-int GameTest::Start() {
+int StartGame(game::Game& game) {
   try {
     game.StartUp();
   } catch (const platform::Failure& e) {
@@ -48,6 +48,10 @@ int GameTest::Start() {
     return end.status;
   }
   return -1;
+}
+
+int GameTest::Start() {
+  return StartGame(game);
 }
 
 int GameTest::Passes(int n) {

@@ -25,11 +25,14 @@ class TestFolder {
 
 std::filesystem::path SourceDir();
 
+// Starts a game as the program does; returns the exit status if start-up ended the program,
+// else -1.
+int StartGame(game::Game& game);
+
 class GameTest : public ::testing::Test {
  protected:
   GameTest();
-  // Starts the game; returns the exit status if start-up ended the program, else -1.
-  int Start();
+  int Start();  // StartGame on this test's game
   // Runs whole passes of the main loop (one frame each, 20 ms apart on the virtual clock);
   // returns the exit status if the program ended, else -1.
   int Passes(int n);

@@ -15,7 +15,7 @@ extern "C" void OnQuitSignal(int) {
   quitSignal = 1;
 }
 
-struct sigaction previousInt, previousTerm;
+struct sigaction previousInt, previousTerm, previousHup;
 
 }  // namespace
 
@@ -27,12 +27,14 @@ Events::Events() {
   // the frame, and the next pump sees the flag.
   sigaction(SIGINT, &action, &previousInt);
   sigaction(SIGTERM, &action, &previousTerm);
-  SDL_StopTextInput();  // keys only; no input method
+  sigaction(SIGHUP, &action, &previousHup);  // the terminal that started the game closed
+  SDL_StopTextInput();                       // keys only; no input method
 }
 
 Events::~Events() {
   sigaction(SIGINT, &previousInt, nullptr);
   sigaction(SIGTERM, &previousTerm, nullptr);
+  sigaction(SIGHUP, &previousHup, nullptr);
 }
 
 void Events::CloseIfSignalled() {

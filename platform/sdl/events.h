@@ -1,4 +1,4 @@
-// The message pump: SDL's events, and SIGINT/SIGTERM, handed to the window's events.
+// The message pump: SDL's events, and SIGINT, SIGTERM and SIGHUP, handed to the window's events.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/types.h"
+#include "platform/wav.h"
 
 namespace platform::sdl {
 
@@ -41,7 +42,11 @@ void Sound::Open() {
 
 int Sound::Load(const std::string& path) {
   if (!open_) throw Failure("no audio device for " + path);
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  // Read and checked first: only a regular file, never a pipe that would wait, and nothing
+  // that would convert to more than a minute of sound.
+  const WavFile wav = ReadWav(path);
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.bytes.data(), static_cast<int>(wav.bytes.size())), 1);
   if (!chunk) throw Failure("sound effect cannot be loaded: " + path + " (" + Mix_GetError() + ")");
   chunks_.push_back(chunk);
   Mix_AllocateChannels(static_cast<int>(chunks_.size()));

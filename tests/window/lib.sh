@@ -122,15 +122,18 @@ wait_exit() {
 # stderr_lines: the program's stderr without the figures of DRIPRESCUE_STATS.
 stderr_lines() { grep -v '^driprescue stats:' "$WT_TMP/stderr" || true; }
 
+# le32 <n>: a little-endian 32-bit integer as printf escapes, for a printf format.
+le32() {
+  printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) \
+    $(($1 >> 24 & 255))
+}
+
 # write_record <folder> <stage> <time 1> <time 2> <time 3> <best>: the 20-byte record file,
 # five little-endian 32-bit integers.
 write_record() {
   local dir=$1 bytes="" v
   shift
-  for v in "$@"; do
-    bytes+=$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) \
-      $((v >> 16 & 255)) $((v >> 24 & 255)))
-  done
+  for v in "$@"; do bytes+=$(le32 "$v"); done
   printf "$bytes" >"$dir/data/record.dat"
 }
 

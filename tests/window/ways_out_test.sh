@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The ways out that come from outside the game: SIGTERM, SIGINT and the desktop closing the
-# window each end it in order, with status 0 and the process gone.
+# The ways out that come from outside the game: SIGTERM, SIGINT, SIGHUP (the terminal that
+# started it closed) and the desktop closing the window each end it in order, with status 0
+# and the process gone.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_xvfb
-for signal in TERM INT; do
+for signal in TERM INT HUP; do
   start_game "$WT_BUILD"
   wait_window
   sleep 1
