@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/sdl/sound.h"
 
 namespace platform::sdl {
 namespace {
@@ -37,12 +38,34 @@ struct Midi::Synth {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;  // one per rewind
-  int channels = 2;
+  int rate = 0, channels = 2;
 
   ~Synth() {
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
+  }
+
+  // The settings for a synthesizer at `rate`, made on the game's thread: making them asks
+  // SDL for its audio devices, which must not run beside the opening of the sound device.
+  static fluid_settings_t* Settings(int rate) {
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return nullptr;
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    // The player's clock is the rendered sound, so a pause holds its place exactly.
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    return settings;
+  }
+
+  // Takes the settings; nullptr when there is no sound set.
+  static std::unique_ptr<Synth> Build(fluid_settings_t* settings, int rate) {
+    auto s = std::make_unique<Synth>();
+    s->settings = settings;
+    s->rate = rate;
+    if (!settings || !(s->synth = new_fluid_synth(settings))) return nullptr;
+    if (!LoadSoundSet(settings, s->synth)) return nullptr;
+    fluid_synth_set_gain(s->synth, kGain);
+    return s;
   }
 };
 
@@ -50,6 +73,8 @@ Midi::Midi() {
   // Its notices would add lines of their own to standard error.
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
+  building_ =
+      std::async(std::launch::async, &Synth::Build, Synth::Settings(kAudioRate), kAudioRate);
 }
 
 Midi::~Midi() {
@@ -69,16 +94,10 @@ bool Midi::Open(const std::string& path) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) return false;
-    auto s = std::make_unique<Synth>();
+    auto s = building_.valid() ? building_.get() : nullptr;
+    if (s && s->rate != rate) s = Synth::Build(Synth::Settings(rate), rate);  // another rate
+    if (!s) return false;
     s->channels = channels;
-    s->settings = new_fluid_settings();
-    if (!s->settings) return false;
-    fluid_settings_setnum(s->settings, "synth.sample-rate", rate);
-    // The player's clock is the rendered sound, so a pause holds its place exactly.
-    fluid_settings_setstr(s->settings, "player.timing-source", "sample");
-    s->synth = new_fluid_synth(s->settings);
-    if (!s->synth || !LoadSoundSet(s->settings, s->synth)) return false;
-    fluid_synth_set_gain(s->synth, kGain);
     synth_ = std::move(s);
     Mix_HookMusic(&Midi::Render, this);
   }

@@ -1,7 +1,8 @@
-// The MIDI player: one FluidSynth synthesizer with the system's General MIDI set, made at the
-// first open and kept for the run, rendered into SDL_mixer's music stream under the effects.
+// The MIDI player: one FluidSynth synthesizer with the system's General MIDI set, built once
+// per run, rendered into SDL_mixer's music stream under the effects.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,9 @@ class Midi : public MidiPlayer {
   bool NewPlayer();  // with mutex_ held
   void EndIfDone();  // with mutex_ held
 
+  // Loading the sound set takes a tenth of a second: it is done beside the rest of the
+  // start-up, from the construction on, and the first open takes the result.
+  std::future<std::unique_ptr<Synth>> building_;
   std::unique_ptr<Synth> synth_;
   // The game thread's commands against the audio thread's rendering. Never held while
   // waiting for SDL's audio lock: the audio thread takes that one first.
