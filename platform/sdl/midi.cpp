@@ -133,11 +133,12 @@ void Midi::Close() {
 }
 
 void Midi::Play() {
+  // Playing already, or at the end of the piece: nothing.
   std::lock_guard lock(mutex_);
   if (state_ == State::kAtStart && fluid_player_play(synth_->player) == FLUID_OK) {
     state_ = State::kPlaying;
   } else if (state_ == State::kPaused) {
-    state_ = State::kPlaying;  // playing already, or at the end: nothing
+    state_ = State::kPlaying;
   }
 }
 
