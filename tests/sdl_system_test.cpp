@@ -1,14 +1,16 @@
 // The real platform: the key codes, the random numbers, and the sound: effects and music
-// through SDL_mixer, captured with SDL's disk audio driver as raw 44.1 kHz stereo 16-bit
-// samples, the pan volumes and the MIDI length.
+// through SDL_mixer and the synthesizer, captured with SDL's disk audio driver as raw
+// 44.1 kHz stereo 16-bit samples, and the pan volumes.
 #include "platform/sdl/sdl_system.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +21,6 @@
 
 #include "platform/sdl/clock.h"
 #include "platform/sdl/keys.h"
-#include "platform/sdl/midi_length.h"
 #include "platform/sdl/sound.h"
 
 namespace platform {
@@ -76,28 +77,6 @@ std::string Smf(const std::string& events, std::uint16_t division = 480) {
   const auto n = track.size();
   s += {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
   return s + track;
-}
-
-TEST(MidiLength, FollowsTheTempoMap) {
-  // Note on at 0, off after 960 ticks (two beats at 120 a minute): 1000 ms.
-  const std::string noteOn("\x00\x90\x3C\x64", 4), noteOff("\x87\x40\x80\x3C\x00", 5);
-  EXPECT_EQ(sdl::MidiLengthMs(Smf(noteOn + noteOff)), 1000);
-  // Running status: the note-off as a note-on of velocity 0 without its status byte.
-  EXPECT_EQ(sdl::MidiLengthMs(Smf(noteOn + std::string("\x87\x40\x3C\x00", 4))), 1000);
-  // A tempo of 60 a minute after the first beat: 500 + 1000 ms.
-  const std::string tempo("\x83\x60\xFF\x51\x03\x0F\x42\x40", 8);
-  EXPECT_EQ(sdl::MidiLengthMs(Smf(noteOn + tempo + std::string("\x83\x60\x80\x3C\x00", 5))), 1500);
-  // Meta text and a system-exclusive message in between count only their times.
-  const std::string text("\x00\xFF\x01\x02hi", 6), sysex("\x00\xF0\x02\x7E\xF7", 5);
-  EXPECT_EQ(sdl::MidiLengthMs(Smf(noteOn + text + sysex + noteOff)), 1000);
-}
-
-TEST(MidiLength, RefusesWhatIsNoMidiFile) {
-  EXPECT_FALSE(sdl::MidiLengthMs(""));
-  EXPECT_FALSE(sdl::MidiLengthMs("RIFF....WAVEfmt "));
-  EXPECT_FALSE(sdl::MidiLengthMs(Smf("\x00\x90\x3C", 3).substr(0, 20)));  // cut short
-  EXPECT_FALSE(sdl::MidiLengthMs(Smf(std::string("\x00\x3C\x64", 3))));   // no status
-  EXPECT_FALSE(sdl::MidiLengthMs(Smf("", 0)));                            // no division
 }
 
 // A mono 44.1 kHz 16-bit tone of `ms` at a steady level: easy to find in the capture.
@@ -234,12 +213,23 @@ class DiskAudio : public ::testing::Test {
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
   }
+  // How far the device has played, in frames of the capture: the music asked for now
+  // sounds from here on, whatever it took to get here.
+  std::size_t Played() {
+    std::error_code e;
+    return fs::file_size(dir / "out.raw", e) / 4;
+  }
+  // Lets the device play until it has played `ms` beyond the frame `from`.
+  void PlayUntil(std::size_t from, int ms) {
+    for (int i = 0; i < 3000 && Played() < from + kRate * ms / 1000; ++i) PlayOn(10);
+  }
   static double Energy(const std::vector<std::int16_t>& s, int side) {
     double e = 0;
     for (std::size_t i = side; i < s.size(); i += 2) e += double(s[i]) * s[i];
     return e;
   }
 
+  static constexpr std::size_t kRate = 44100;
   fs::path dir;
   std::unique_ptr<System> sys;
 };
@@ -298,40 +288,92 @@ TEST_F(DiskAudio, LoadingAMissingEffectFailsNamingIt) {
   }
 }
 
-TEST_F(DiskAudio, MusicPlaysStopsWhereItIsAndGoesOn) {
+// The frame of the capture from which the music sounds, at or after `from`.
+std::size_t Onset(const std::vector<std::int16_t>& s, std::size_t from) {
+  while (2 * from + 1 < s.size() && std::abs(s[2 * from]) + std::abs(s[2 * from + 1]) < 300) ++from;
+  return from;
+}
+
+// Whether the frames [from, to) are all silent.
+bool Silent(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  return std::all_of(s.begin() + 2 * from, s.begin() + 2 * to, [](auto v) { return v == 0; });
+}
+
+// Which note of the two-note piece sounds in the 50 ms from frame `at`: 'A' (C, 262 Hz),
+// 'B' (the G above it, 392 Hz), or '?'. Each note's strength is taken at its fundamental
+// (Goertzel), where the other has none.
+char NoteAt(const std::vector<std::int16_t>& s, std::size_t at) {
+  auto strength = [&](double hz) {
+    const double k = 2 * std::cos(2 * M_PI * hz / 44100);
+    double a = 0, b = 0;
+    for (std::size_t i = at; i < at + 2205 && 2 * i + 1 < s.size(); ++i) {
+      const double next = s[2 * i] + s[2 * i + 1] + k * a - b;
+      b = a;
+      a = next;
+    }
+    return a * a + b * b - k * a * b;
+  };
+  const double c = strength(261.63), g = strength(392.0);
+  return c > 10 * g ? 'A' : g > 10 * c ? 'B' : '?';
+}
+
+// A flute: a second of C, then two seconds of the G above it.
+std::string TwoNotes() {
+  return Smf(std::string("\x00\xC0\x49\x00\x90\x3C\x64\x87\x40\x80\x3C\x00", 12) +
+             std::string("\x00\x90\x43\x64\x8F\x00\x80\x43\x00", 9));
+}
+
+TEST_F(DiskAudio, MusicStopsWhereItIsGoesOnAndRewindsToItsBeginning) {
+  std::ofstream(dir / "two.mid", std::ios::binary) << TwoNotes();
   MidiPlayer& midi = sys->Midi();
-  ASSERT_TRUE(midi.Open(DR_SOURCE_DIR "/data/water.mid"));
+  ASSERT_TRUE(midi.Open((dir / "two.mid").string()));
   EXPECT_FALSE(midi.IsPlaying());
+  const std::size_t play = Played();
   midi.Play();
   EXPECT_TRUE(midi.IsPlaying());
-  PlayOn(1500);
+  PlayUntil(play, 1500);
   midi.Stop();
   EXPECT_FALSE(midi.IsPlaying());
-  PlayOn(600);  // silent while stopped
+  const std::size_t stop = Played();
+  PlayUntil(stop, 600);
+  const std::size_t resume = Played();
   midi.Play();
   EXPECT_TRUE(midi.IsPlaying());
-  PlayOn(300);
+  PlayUntil(resume, 300);
   // Switched off and on again: a stop, then back to the beginning and play.
   midi.Stop();
   midi.Rewind();
   EXPECT_FALSE(midi.IsPlaying());
+  const std::size_t rewound = Played();
   midi.Play();
   EXPECT_TRUE(midi.IsPlaying());
-  PlayOn(1200);
+  PlayUntil(rewound, 400);
   midi.Close();
   const auto s = Captured();
-  ASSERT_GT(s.size(), 44100u * 2 * 3);
-  const std::vector<std::int16_t> first(s.begin(), s.begin() + 44100 * 2);
-  EXPECT_GT(Energy(first, 0) + Energy(first, 1), 1e9) << "the music is silent";
-  const std::vector<std::int16_t> last(s.end() - 44100 * 2 * 7 / 10, s.end() - 44100 * 2 / 5);
-  EXPECT_GT(Energy(last, 0) + Energy(last, 1), 1e8) << "silent after the rewind";
-  // Somewhere after the stop comes a stretch of a quarter second of silence.
-  std::size_t quiet = 0, longest = 0;
-  for (std::size_t i = 0; i < s.size(); i += 2) {
-    quiet = (s[i] == 0 && s[i + 1] == 0) ? quiet + 1 : 0;
-    longest = std::max(longest, quiet);
-  }
-  EXPECT_GT(longest, 44100u / 4);
+  ASSERT_GT(s.size(), 2 * (rewound + kRate / 4));
+
+  const std::size_t start = Onset(s, play);
+  EXPECT_LT(start - play, kRate / 10) << "the music starts late";
+  EXPECT_EQ(NoteAt(s, start + kRate / 10), 'A');
+  EXPECT_EQ(NoteAt(s, stop - kRate / 5), 'B');
+  EXPECT_TRUE(Silent(s, stop + kRate / 10, resume)) << "it sounds while stopped";
+  EXPECT_EQ(NoteAt(s, Onset(s, resume) + kRate / 20), 'B') << "the stop lost its place";
+  EXPECT_EQ(NoteAt(s, Onset(s, rewound) + kRate / 10), 'A') << "the rewind did not go back";
+}
+
+TEST_F(DiskAudio, TheGamesMusicPeaksNearMinus11DecibelsLeavingRoomForTheEffects) {
+  MidiPlayer& midi = sys->Midi();
+  ASSERT_TRUE(midi.Open(DR_SOURCE_DIR "/data/water.mid"));
+  const std::size_t play = Played();
+  midi.Play();
+  PlayUntil(play, 3000);  // the piece's loudest chord comes early
+  const auto s = Captured();
+  ASSERT_GT(s.size(), 2 * (play + 3 * kRate));
+  const auto first = s.begin() + 2 * play, last = first + 2 * 3 * kRate;
+  const int peak = std::abs(
+      *std::max_element(first, last, [](int a, int b) { return std::abs(a) < std::abs(b); }));
+  EXPECT_GT(peak, 0.22 * 32768);
+  EXPECT_LT(peak, 0.31 * 32768);
 }
 
 TEST_F(DiskAudio, MusicEndsOnTimeAndAPlayAtTheEndWaitsForARewind) {
@@ -341,8 +383,11 @@ TEST_F(DiskAudio, MusicEndsOnTimeAndAPlayAtTheEndWaitsForARewind) {
   std::ofstream(dir / "short.mid", std::ios::binary) << note;
   MidiPlayer& midi = sys->Midi();
   ASSERT_TRUE(midi.Open((dir / "short.mid").string()));
+  const std::size_t play = Played();
   midi.Play();
-  PlayOn(900);
+  PlayUntil(play, 100);
+  EXPECT_TRUE(midi.IsPlaying());
+  PlayUntil(play, 600);
   EXPECT_FALSE(midi.IsPlaying());
   midi.Play();
   EXPECT_FALSE(midi.IsPlaying());
@@ -351,13 +396,27 @@ TEST_F(DiskAudio, MusicEndsOnTimeAndAPlayAtTheEndWaitsForARewind) {
   EXPECT_TRUE(midi.IsPlaying());
 }
 
-TEST_F(DiskAudio, OpenFailsForAMissingOrUnplayableFile) {
-  MidiPlayer& midi = sys->Midi();
-  EXPECT_FALSE(midi.Open((dir / "none.mid").string()));
+TEST_F(DiskAudio, OpenFailsAtOnceForAnythingButAPlayableRegularFile) {
   std::ofstream(dir / "junk.mid") << "not music at all, just words";
-  EXPECT_FALSE(midi.Open((dir / "junk.mid").string()));
-  midi.Play();  // nothing open: no effect
-  EXPECT_FALSE(midi.IsPlaying());
+  fs::create_directory(dir / "folder.mid");
+  ASSERT_EQ(::mkfifo((dir / "pipe.mid").c_str(), 0600), 0);      // no writer: a read would wait
+  fs::create_symlink("/proc/self/mem", dir / "unreadable.mid");  // its first read fails
+  std::ofstream(dir / "huge.mid") << "MThd";
+  fs::resize_file(dir / "huge.mid", 64 << 20);
+  fs::create_symlink(dir / "folder.mid", dir / "link.mid");
+  MidiPlayer& midi = sys->Midi();
+  for (const char* name : {"none.mid", "junk.mid", "folder.mid", "pipe.mid", "unreadable.mid",
+                           "huge.mid", "link.mid"}) {
+    EXPECT_FALSE(midi.Open((dir / name).string())) << name;
+    midi.Play();  // nothing open: no effect
+    EXPECT_FALSE(midi.IsPlaying()) << name;
+  }
+  // A link to a playable file plays.
+  std::ofstream(dir / "two.mid", std::ios::binary) << TwoNotes();
+  fs::create_symlink(dir / "two.mid", dir / "linked.mid");
+  ASSERT_TRUE(midi.Open((dir / "linked.mid").string()));
+  midi.Play();
+  EXPECT_TRUE(midi.IsPlaying());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the game needs.
 # $1: "play" or "test".
 dr_install_packages() {
-  local packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev
+  local packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic timgm6mb-soundfont)
   if [ "$1" = test ]; then
     packages+=(googletest libgtest-dev xvfb xdotool x11-utils imagemagick sox)

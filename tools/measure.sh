@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Prints the performance figures of the README: frame composition on the headless system,
-# and the running game's frame rate and processor share at the title and in stage 3 under
-# Xvfb, with its start-up time and resident memory. Needs the packages of ./test.sh.
+# the music commands' time on the calling thread, and the running game's frame rate,
+# processor share and largest gap between frames at the title and in stage 3 under Xvfb,
+# with its start-up time and resident memory. Needs the packages of ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDR_TESTS=ON >/dev/null
-cmake --build build-release -j"$(nproc)" --target driprescue frame_bench >/dev/null
+cmake --build build-release -j"$(nproc)" --target driprescue frame_bench music_bench >/dev/null
 echo "== composing frames on the headless system (release build)"
 ./build-release/frame_bench
+echo "== the music commands, with the synthesizer rendering (release build)"
+SDL_AUDIODRIVER=dummy ./build-release/music_bench
 
 source tests/window/lib.sh build-release .
 start_xvfb

@@ -1,5 +1,5 @@
 // The real system: one SDL window taking the whole screen, SDL_mixer for the sound effects
-// and the music, the monotonic clock.
+// with the synthesizer's music mixed under them, the monotonic clock.
 #pragma once
 
 #include <memory>

@@ -31,7 +31,7 @@ void Sound::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     throw Failure(std::string("no audio device: ") + SDL_GetError());
   // 1024 frames keep an effect within about 23 ms of its event.
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kAudioRate, AUDIO_S16SYS, 2, 1024) != 0) {
     const std::string cause = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw Failure("no audio device: " + cause);

@@ -9,6 +9,9 @@ struct Mix_Chunk;
 
 namespace platform::sdl {
 
+// The sample rate the sound device is opened with.
+inline constexpr int kAudioRate = 44100;
+
 // The volumes (0 to 255) of the left and right side for a pan in hundredths of a decibel,
 // negative toward the left: the far side is turned down by |pan| hundredths of a decibel.
 struct Panning {

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,8 @@ void Stats::FramePresented(double presentCpuMs) {
   if (frames_++ == 0) {
     firstMs_ = at;
     std::fprintf(stderr, "driprescue stats: first frame %.0f ms after start\n", at);
+  } else {
+    largestGapMs_ = std::max(largestGapMs_, at - lastMs_);
   }
   lastMs_ = at;
 }
@@ -58,6 +61,7 @@ void Stats::Report() const {
                span, (frames_ - 1) * 1000.0 / span);
   std::fprintf(stderr, "driprescue stats: showing a frame took %.3f ms of processor time\n",
                presentCpuMs_ / frames_);
+  std::fprintf(stderr, "driprescue stats: largest gap between two frames %.1f ms\n", largestGapMs_);
 }
 
 }  // namespace platform::sdl
