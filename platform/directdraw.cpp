@@ -195,14 +195,15 @@ void DirectSound::SetCooperativeLevel(HWND /*window*/, std::int32_t flags) {
 std::shared_ptr<DirectSoundBuffer> DirectSound::CreateSoundBufferFromFile(const std::string& path,
                                                                           DSBUFFERDESC& /*desc*/,
                                                                           WAVEFORMATEX& format) {
-  const WavInfo info = ReadWavInfo(path);  // throws Failure naming the file
+  const LoadedSound sound = sys_.LoadSound(path);  // throws Failure naming the file
+  const WavInfo& info = sound.format;
   format.nFormatTag = 1;
   format.nChannels = static_cast<std::int16_t>(info.channels);
   format.lSamplesPerSec = info.sampleRate;
   format.nBitsPerSample = static_cast<std::int16_t>(info.bitsPerSample);
   format.nBlockAlign = static_cast<std::int16_t>(info.channels * info.bitsPerSample / 8);
   format.lAvgBytesPerSec = info.sampleRate * format.nBlockAlign;
-  return std::make_shared<DirectSoundBuffer>(sys_, sys_.LoadSound(path));
+  return std::make_shared<DirectSoundBuffer>(sys_, sound.buffer);
 }
 
 std::shared_ptr<DirectDraw7> DirectX7::DirectDrawCreate(const std::string& /*guid*/) {

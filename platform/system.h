@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "platform/wav.h"
 
 namespace platform {
 
@@ -32,6 +33,12 @@ class MidiPlayer {
   virtual void Stop() = 0;    // keeps the position
   virtual void Rewind() = 0;  // stops and goes back to the beginning
   virtual bool IsPlaying() = 0;
+};
+
+// A sound effect made from its file: its buffer, and the format its header declares.
+struct LoadedSound {
+  int buffer = -1;
+  WavInfo format;
 };
 
 class System {
@@ -59,8 +66,9 @@ class System {
   virtual void Present(const std::uint16_t* pixels, int width, int height) = 0;
 
   // Sound effects: one buffer per loaded file, each with its own channel.
-  virtual void OpenSoundDevice() = 0;                  // throws Failure when there is none
-  virtual int LoadSound(const std::string& path) = 0;  // throws Failure
+  virtual void OpenSoundDevice() = 0;  // throws Failure when there is none
+  // Reads the file once; throws Failure naming it.
+  virtual LoadedSound LoadSound(const std::string& path) = 0;
   virtual void SetSoundPan(int buffer, std::int32_t pan) = 0;
   virtual void PlaySound(int buffer) = 0;  // a buffer still playing goes on
 

@@ -24,8 +24,5 @@ struct WavFile {
 // regular file, not a PCM WAV file, or longer than a minute of sound: a header that declares
 // an absurd rate must not turn a small file into a huge buffer.
 WavFile ReadWav(const std::string& path);
-inline WavInfo ReadWavInfo(const std::string& path) {
-  return ReadWav(path).info;
-}
 
 }  // namespace platform

@@ -235,7 +235,7 @@ class DiskAudio : public ::testing::Test {
 };
 
 TEST_F(DiskAudio, PanTurnsTheFarSideDown) {
-  const int effect = sys->LoadSound(DR_SOURCE_DIR "/data/Explod01.wav");
+  const int effect = sys->LoadSound(DR_SOURCE_DIR "/data/Explod01.wav").buffer;
   sys->SetSoundPan(effect, -3000);
   sys->PlaySound(effect);
   PlayOut();
@@ -249,7 +249,7 @@ TEST_F(DiskAudio, PanTurnsTheFarSideDown) {
 
 TEST_F(DiskAudio, AnEffectStillPlayingGoesOnAndAFinishedOneStartsAgain) {
   WriteTone(dir / "tone.wav", 1000);
-  const int tone = sys->LoadSound((dir / "tone.wav").string());
+  const int tone = sys->LoadSound((dir / "tone.wav").string()).buffer;
   sys->PlaySound(tone);
   PlayOn(150);
   sys->PlaySound(tone);  // still playing: not restarted
@@ -265,8 +265,8 @@ TEST_F(DiskAudio, AnEffectStillPlayingGoesOnAndAFinishedOneStartsAgain) {
 
 TEST_F(DiskAudio, DifferentEffectsSoundTogether) {
   WriteTone(dir / "tone.wav", 300);
-  const int left = sys->LoadSound((dir / "tone.wav").string());
-  const int right = sys->LoadSound((dir / "tone.wav").string());
+  const int left = sys->LoadSound((dir / "tone.wav").string()).buffer;
+  const int right = sys->LoadSound((dir / "tone.wav").string()).buffer;
   sys->SetSoundPan(left, -10000);
   sys->SetSoundPan(right, 10000);
   sys->PlaySound(left);

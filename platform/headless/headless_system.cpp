@@ -99,13 +99,13 @@ void HeadlessSystem::OpenSoundDevice() {
   if (failSoundDevice) throw Failure("no audio device");
 }
 
-int HeadlessSystem::LoadSound(const std::string& path) {
-  const WavInfo info = ReadWavInfo(path);
+LoadedSound HeadlessSystem::LoadSound(const std::string& path) {
+  const WavInfo info = ReadWav(path).info;
   soundFiles.push_back(path);
   pans.push_back(0);
   durations_.push_back(info.DurationMs());
   startedAt_.emplace_back();
-  return static_cast<int>(soundFiles.size()) - 1;
+  return {static_cast<int>(soundFiles.size()) - 1, info};
 }
 
 void HeadlessSystem::PlaySound(int buffer) {

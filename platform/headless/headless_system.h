@@ -89,7 +89,7 @@ class HeadlessSystem : public System {
   void RestoreDisplayMode() override { modeSet = false; }
   void Present(const std::uint16_t* pixels, int width, int height) override;
   void OpenSoundDevice() override;
-  int LoadSound(const std::string& path) override;
+  LoadedSound LoadSound(const std::string& path) override;
   void SetSoundPan(int buffer, std::int32_t pan) override { pans.at(buffer) = pan; }
   void PlaySound(int buffer) override;
   MidiPlayer& Midi() override { return midi; }

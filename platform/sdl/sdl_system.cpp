@@ -71,7 +71,7 @@ class SdlSystem final : public System {
   }
 
   void OpenSoundDevice() override { sound_.Open(); }
-  int LoadSound(const std::string& path) override { return sound_.Load(path); }
+  LoadedSound LoadSound(const std::string& path) override { return sound_.Load(path); }
   void SetSoundPan(int buffer, std::int32_t pan) override { sound_.SetPan(buffer, pan); }
   void PlaySound(int buffer) override { sound_.Play(buffer); }
   MidiPlayer& Midi() override { return midi_; }

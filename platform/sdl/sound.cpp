@@ -40,7 +40,7 @@ void Sound::Open() {
   open_ = true;
 }
 
-int Sound::Load(const std::string& path) {
+LoadedSound Sound::Load(const std::string& path) {
   if (!open_) throw Failure("no audio device for " + path);
   // Read and checked first: only a regular file, never a pipe that would wait, and nothing
   // that would convert to more than a minute of sound.
@@ -50,7 +50,7 @@ int Sound::Load(const std::string& path) {
   if (!chunk) throw Failure("sound effect cannot be loaded: " + path + " (" + Mix_GetError() + ")");
   chunks_.push_back(chunk);
   Mix_AllocateChannels(static_cast<int>(chunks_.size()));
-  return static_cast<int>(chunks_.size()) - 1;
+  return {static_cast<int>(chunks_.size()) - 1, wav.info};
 }
 
 void Sound::SetPan(int buffer, std::int32_t pan) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 struct Mix_Chunk;
 
 namespace platform::sdl {
@@ -28,7 +30,7 @@ class Sound {
 
   void Open();  // throws Failure when there is no audio device
   bool IsOpen() const { return open_; }
-  int Load(const std::string& path);  // throws Failure naming the file
+  LoadedSound Load(const std::string& path);  // throws Failure naming the file
   void SetPan(int buffer, std::int32_t pan);
   void Play(int buffer);  // a buffer still playing goes on
 
